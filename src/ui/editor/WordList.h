@@ -1,0 +1,81 @@
+#pragma once
+// The transcript as paragraphs of word chips in a vertical scroll view:
+// 12 points between paragraphs, padded 12 at the sides and 6 at top and
+// bottom. Only paragraphs whose words changed are laid out again, and only
+// the chips on screen are painted. Clicks pick words (Shift extends, Ctrl
+// toggles), a double click retypes the word in place, the context menu
+// holds the word commands. While playing, the paragraph of the spoken word
+// is scrolled to the centre.
+
+#include "platform/Uuid.h"
+#include "ui/editor/ParagraphView.h"
+
+#include "ui/editor/InlineWordField.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QMenu;
+#include "ui/editor/ScrollFollow.h"
+
+namespace vt {
+class EditorModel;
+}
+
+namespace vt::ui {
+
+
+class WordList : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr double spacing = 12, padX = 12, padY = 6;
+
+    // `focusPanel` gives the dock the keyboard; chips call it when clicked.
+    WordList(EditorModel& editor, std::function<void()> focusPanel, QWidget* parent = nullptr);
+
+    // Where transcript word `index` sits in content coordinates; none when
+    // it is in no paragraph.
+    std::optional<QRectF> wordRect(std::size_t index) const;
+    // The same in viewport coordinates (for clicks).
+    std::optional<QPoint> wordCenter(std::size_t index) const;
+    std::optional<std::size_t> wordAt(QPoint viewportPoint) const;
+    InlineWordField* field() const { return field_; }
+    double contentHeight() const { return contentHeight_; }
+    // Paragraphs laid out again by the last update (for tests of the reuse).
+    int lastRelayoutCount() const { return lastRelayouts_; }
+    // Centres paragraph `index`; animated (ease in-out, 0.3 s) or at once.
+    void scrollToParagraph(std::size_t index, bool animated);
+    // The context menu of word `index` (what a right click opens).
+    QMenu* contextMenu(std::size_t index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    EditorModel& editor_;
+    std::function<void()> focusPanel_;
+    std::vector<ParagraphView> views_;
+    std::vector<double> tops_;
+    double contentHeight_ = 0;
+    int lastRelayouts_ = 0;
+    QPointer<InlineWordField> field_;
+    QPointer<QPropertyAnimation> scroll_;
+
+    void relayout();
+    void syncField();
+    void followActiveWord(bool animated);
+    std::optional<std::size_t> paragraphOf(std::size_t wordIndex) const;
+};
+
+}  // namespace vt::ui
