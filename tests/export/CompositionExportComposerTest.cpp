@@ -1,0 +1,115 @@
+#include "export/CompositionExportComposer.h"
+
+#include "export/Exporter.h"
+#include "export/HlgPicture.h"
+#include "platform/MediaProbe.h"
+#include "support/CaptionLines.h"
+#include "support/TestSupport.h"
+#include "support/TestVideos.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace vt;
+
+namespace {
+
+// The share of a picture's pixels whose green differs by more than 40 from
+// its top-left corner's, where no caption goes.
+double offGreyShare(const QImage& picture)
+{
+    const int grey = qGreen(picture.pixel(0, 0));
+    int off = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (std::abs(qGreen(picture.pixel(x, y)) - grey) > 40) ++off;
+    return double(off) / (picture.width() * picture.height());
+}
+
+QImage decodedFrame(const std::filesystem::path& video, double seconds, const std::filesystem::path& png)
+{
+    EXPECT_EQ(test::run("ffmpeg -v error -y -ss " + std::to_string(seconds) + " -i " + test::shellQuote(video.string()) +
+                        " -frames:v 1 " + test::shellQuote(png.string())),
+              0);
+    return QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+// A 2 s clip with a tone, cut to 1.6 s, with one caption line from 0.5 s:
+// the file is as long as the cut, has sound, and shows the caption only
+// while the line is on (the source picture is one flat grey); in standard
+// range and in HDR.
+TEST(CompositionExportComposer, ExportsTheCutWithCaptionsAndSound)
+{
+    struct Case {
+        bool hdr;
+        const char* codec;
+        const char* pixelFormat;
+        const char* transfer;
+    };
+    for (const Case c : {Case{false, "h264", "yuv420p", "bt709"}, Case{true, "hevc", "yuv420p10le", "arib-std-b67"}}) {
+        SCOPED_TRACE(c.codec);
+        test::TempDir dir;
+        const auto source = dir / "clip.mp4";
+        ASSERT_EQ(test::run("ffmpeg -v error -y -f lavfi -i color=c=gray:s=90x160:r=30:d=2 -f lavfi -i sine=f=440:d=2 "
+                            "-c:v libx264 -pix_fmt yuv420p -c:a aac -ar 48000 " + test::shellQuote(source.string())),
+                  0);
+
+        ExportRequest request;
+        ClipMedia clip;
+        clip.id = Uuid::random();
+        clip.url = source;
+        clip.info = MediaLoading::loadSourceVideoInfo(clip.url);
+        clip.duration = 2.0;
+        request.clips = {clip};
+        request.snapshot.plan = test::keptPlan({{0, 0.8}, {1.2, 2.0}});
+        request.snapshot.groups = {test::captionLine({"HELLO", "WORLD"}, 0.5)};
+        request.speechSpans = ExportRequest::speechSpansOf(request.snapshot.groups);
+
+        CompositionExportComposer composer;
+        auto video = composer.video(request);
+        auto audio = composer.audio(request, true);
+        const ExportSettings::Resolved settings{{180, 320}, 30, 1, c.hdr ? VideoCodec::hevc : VideoCodec::h264, c.hdr, "320p"};
+        Exporter::exportVideo(*video, audio.get(), settings, dir / "out.mp4", {}, CancelToken());
+
+        const auto probed = test::probe(dir / "out.mp4");
+        const auto v = test::streamOf(probed, "video");
+        const auto a = test::streamOf(probed, "audio");
+        EXPECT_EQ(v["codec_name"], c.codec);
+        EXPECT_EQ(v["pix_fmt"], c.pixelFormat);
+        EXPECT_EQ(v["color_transfer"], c.transfer);
+        EXPECT_EQ(v["width"], 180);
+        EXPECT_EQ(v["height"], 320);
+        EXPECT_EQ(v["nb_read_frames"], "48");
+        EXPECT_NEAR(std::stod(v["duration"].get<std::string>()), 1.6, 0.04);
+        EXPECT_EQ(a["codec_name"], "aac");
+        EXPECT_NEAR(std::stod(a["duration"].get<std::string>()), 1.6, 0.05);
+
+        EXPECT_LT(offGreyShare(decodedFrame(dir / "out.mp4", 0.2, dir / "before.png")), 0.001);
+        EXPECT_GT(offGreyShare(decodedFrame(dir / "out.mp4", 0.9, dir / "during.png")), 0.003);
+    }
+}
+
+// Standard white sits at 75 % of the HLG signal, black at 0, and a pure
+// BT.709 red keeps some green and blue once expressed in BT.2020 primaries.
+TEST(CompositionExportComposer, HDRFramesCarryStandardPicturesIntoHLG)
+{
+    QImage picture(3, 1, QImage::Format_ARGB32_Premultiplied);
+    picture.setPixel(0, 0, qRgb(255, 255, 255));
+    picture.setPixel(1, 0, qRgb(0, 0, 0));
+    picture.setPixel(2, 0, qRgb(255, 0, 0));
+    const QImage hlg = HlgPicture::fromStandard(picture);
+    ASSERT_EQ(hlg.format(), QImage::Format_RGBX64);
+    const auto* px = reinterpret_cast<const QRgba64*>(hlg.constScanLine(0));
+    EXPECT_NEAR(px[0].red() / 65535.0, 0.75, 0.005);
+    EXPECT_EQ(px[0].red(), px[0].blue());
+    EXPECT_EQ(px[1].green(), 0);
+    EXPECT_GT(px[2].red(), px[2].green());
+    EXPECT_GT(px[2].green(), 0);
+    EXPECT_LT(px[2].red(), px[0].red());
+}
