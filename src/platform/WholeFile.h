@@ -7,8 +7,10 @@
 // the target. When anything fails the target is left exactly as it was and
 // the temporary file is removed.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +30,22 @@ struct ReadResult {
 ReadResult read(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 // True when the target now holds the bytes. The folder must exist. The
-// temporary file's name starts with "." and ends in a random suffix, so a
-// leftover from a crash never carries the target's extension.
+// temporary file's name is "." + the target's name + "." + six random
+// letters or digits, so a leftover from a crash never carries the target's
+// extension. After the rename the folder is flushed too, so that the new
+// name survives a power cut (a failure there is not reported: the file is
+// in place).
 bool writeAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Removes the regular files in `folder` (not below it) whose names
+// `matches` accepts and that were last written more than `age` ago: what a
+// crash or a kill during a write left behind. Younger ones may belong to a
+// write still under way. Errors are ignored.
+void removeStale(const std::filesystem::path& folder, std::chrono::seconds age,
+                 const std::function<bool(const std::string& name)>& matches);
+// removeStale for the temporary files writeAtomically made for the targets
+// that `ours` accepts by name: a file merely named alike is left alone.
+void removeLeftovers(const std::filesystem::path& folder, std::chrono::seconds age,
+                     const std::function<bool(const std::string& target)>& ours);
 
 }  // namespace vt::wholeFile
