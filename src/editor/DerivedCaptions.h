@@ -4,6 +4,7 @@
 // words are timed and how the transcript falls into paragraphs. Main thread
 // or any other; no state.
 
+#include "editor/WordMeasures.h"
 #include "model/EditPlan.h"
 #include "model/Paragraph.h"
 #include "model/TimedWord.h"
@@ -25,16 +26,19 @@ namespace vt::DerivedCaptions {
 std::optional<std::vector<Word>> captionWords(const std::vector<Word>& transcript, CaptionScript script);
 
 // True when the word's midpoint lies in a kept segment (start included, end
-// excluded). A plan without segments keeps nothing.
-bool keptByPlan(const EditPlan& plan, const Word& word);
+// excluded). A plan without segments keeps nothing. `hint` is as for
+// EditPlan::segmentAfter: one per walk over words in spoken order.
+bool keptByPlan(const EditPlan& plan, const Word& word, std::size_t& hint);
 
-// Voiceover words are timed in output seconds already: one timed word per
-// word that is not cut, lasting at least 0.05 s.
-std::vector<TimedWord> voiceTimedWords(const std::vector<Word>& words);
+// Voiceover words are timed in output seconds already: the timed word of one
+// voiceover word lasts at least 0.05 s; `endsSentence` tells of its text.
+TimedWord voiceTimedWord(const Word& word, bool endsSentence);
 
 // Paragraphs of the whole transcript (cut words included): a paragraph closes
 // before a silence of more than 2 s, at a sentence end from its 28th word
 // on, at 60 words, and at the last word.
 std::vector<Paragraph> paragraphs(const std::vector<Word>& words);
+// The same with the words' texts measured already (measures[i] of words[i]).
+std::vector<Paragraph> paragraphs(const std::vector<Word>& words, const std::vector<WordMeasures::Measure>& measures);
 
 }  // namespace vt::DerivedCaptions
