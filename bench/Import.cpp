@@ -6,7 +6,8 @@
 //   BM_ImportTalk60s       a 60 s talk, 1920 x 1080 at 25 fps, the shared portrait as the face
 //   BM_ImportTalkHour      an hour of speech, 640 x 360 at 10 fps, the same face
 //   BM_RecognizerOverBare  the recognizer on the 60 s talk's sound (model loads included)
-//                          over one bare decoder going through it in one utterance
+//                          over one bare decoder going through it in one utterance with
+//                          the same settings, and over one with the library's defaults
 //
 // For the two-core figure run the program under `taskset -c 0,1`. The talks
 // are espeak-ng speech made once into a folder of the system's temporary
@@ -153,12 +154,17 @@ std::size_t ours(const std::vector<std::int16_t>& audio)
     return words;
 }
 
-std::size_t bare(const std::vector<std::int16_t>& audio)
+// One decoder going through the whole sound in one utterance, made with
+// `arguments` (the library's defaults for all the rest). The configuration
+// keys its options by the argument strings, so they outlive it.
+std::size_t bare(const std::vector<std::int16_t>& audio, std::vector<std::string> arguments)
 {
-    const auto model = *recognizer::findModel("en-US");
-    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acousticModel->c_str(), "-lm", model.languageModel->c_str(),
-                                   "-dict", model.dictionary->c_str(), "-logfn", "/dev/null", nullptr);
-    ps_decoder_t* ps = ps_init(config);
+    arguments.insert(arguments.end(), {"-logfn", "/dev/null"});
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), int32(argv.size()), argv.data(), TRUE);
+    ps_decoder_t* ps = config ? ps_init(config) : nullptr;
+    if (!ps) throw std::runtime_error("the bare decoder could not be made");
     ps_start_utt(ps);
     for (std::size_t at = 0; at < audio.size(); at += 4096) ps_process_raw(ps, audio.data() + at, std::min<std::size_t>(4096, audio.size() - at), FALSE, FALSE);
     ps_end_utt(ps);
@@ -169,23 +175,35 @@ std::size_t bare(const std::vector<std::int16_t>& audio)
     return segments;
 }
 
+template <typename Work>
+double secondsOf(Work&& work)
+{
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(work());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The floor is the bare decoder doing the same work: the recognizer's own
+// model and search settings. The library's default settings (a heavier
+// language weight, which prunes more) are timed too, as a second reference.
 void BM_RecognizerOverBare(benchmark::State& state)
 {
     const auto audio = recognizer::readRecognizerAudio(talkSound(60));
-    double oursSeconds = 0, bareSeconds = 0;
+    const auto model = *recognizer::findModel("en-US");
+    const std::vector<std::string> files{"-hmm", model.acousticModel->string(), "-lm", model.languageModel->string(), "-dict",
+                                         model.dictionary->string()};
+    double oursSeconds = 0, bareSeconds = 0, defaultsSeconds = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(ours(audio));
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(bare(audio));
-        const auto t2 = Clock::now();
-        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+        oursSeconds += secondsOf([&] { return ours(audio); });
+        bareSeconds += secondsOf([&] { return bare(audio, recognizer::SphinxRecognizer::decoderArguments(model)); });
+        defaultsSeconds += secondsOf([&] { return bare(audio, files); });
         state.SetIterationTime(oursSeconds);
     }
     state.counters["ours_s"] = oursSeconds;
     state.counters["bare_s"] = bareSeconds;
     state.counters["ours_over_bare"] = oursSeconds / bareSeconds;
+    state.counters["bare_defaults_s"] = defaultsSeconds;
+    state.counters["ours_over_bare_defaults"] = oursSeconds / defaultsSeconds;
     state.counters["cores"] = double(recognizer::usableCores());
     state.SetLabel(machineLoad());
 }

@@ -89,15 +89,32 @@ std::vector<std::int16_t> bursts(const std::vector<double>& gaps, const std::vec
 
 }  // namespace
 
-TEST(PieceRecognizer, PiecesAreOnePerDecoderOfAtLeastFiveSecondsAndAtMostAMinute)
+TEST(PieceRecognizer, PiecesAreTwoPerBusyDecoderAndAtMostAMinute)
 {
     struct Case {
         double seconds;
-        std::size_t decoders, pieces;
+        std::size_t decoders, busy, pieces;
     };
-    for (const Case c : {Case{11, 8, 2}, Case{3, 8, 1}, Case{60, 8, 8}, Case{60, 2, 2}, Case{180, 8, 8}, Case{3600, 8, 60},
-                         Case{3600, 1, 1}})
-        EXPECT_EQ(PieceRecognizer::pieceCount(std::size_t(c.seconds * rate), c.decoders), c.pieces) << c.seconds << " s";
+    for (const Case c : {Case{11, 8, 2, 4}, Case{3, 8, 1, 1}, Case{7, 8, 1, 1}, Case{60, 8, 8, 16}, Case{60, 2, 2, 4},
+                         Case{180, 8, 8, 16}, Case{3600, 8, 8, 60}, Case{3600, 1, 1, 1}}) {
+        const auto samples = std::size_t(c.seconds * rate);
+        EXPECT_EQ(PieceRecognizer::decodersFor(samples, c.decoders), c.busy) << c.seconds << " s";
+        EXPECT_EQ(PieceRecognizer::pieceCount(samples, c.decoders), c.pieces) << c.seconds << " s";
+    }
+}
+
+// The decoders finish together only when the long pieces do not come last;
+// a long recording keeps its time order, so that its words come in as it goes.
+TEST(PieceRecognizer, TheLastTwoRoundsGoLongestFirst)
+{
+    struct Case {
+        std::vector<std::size_t> lengths;
+        std::size_t decoders;
+        std::vector<std::size_t> order;
+    };
+    for (const Case& c : {Case{{3, 9, 4, 9}, 2, {1, 3, 2, 0}}, Case{{5, 1, 2, 8, 3, 7}, 2, {0, 1, 3, 5, 4, 2}},
+                          Case{{4, 6}, 8, {1, 0}}, Case{{}, 8, {}}, Case{{5, 5, 5}, 1, {0, 1, 2}}})
+        EXPECT_EQ(PieceRecognizer::dispatchOrder(c.lengths, c.decoders), c.order);
 }
 
 TEST(PieceRecognizer, CutsOnlyInsidePausesWithAMarginNearestTheirShare)

@@ -16,8 +16,9 @@ namespace vt::recognizer {
 
 namespace {
 
-constexpr double shortestPieceSeconds = 5;
+constexpr double shortestShareSeconds = 5;
 constexpr double longestPieceSeconds = 60;
+constexpr std::size_t piecesPerDecoder = 2;
 constexpr std::size_t openingSamples = 60 * recognizerSampleRate;
 constexpr std::size_t precedingSamples = 15 * recognizerSampleRate;
 
@@ -26,7 +27,7 @@ constexpr std::size_t precedingSamples = 15 * recognizerSampleRate;
 // is about where one decoder going through it all would have adapted to.
 std::span<const std::int16_t> normalisationSound(std::span<const std::int16_t> audio, std::size_t start)
 {
-    if (start == 0) return audio.first(std::min(openingSamples, audio.size()));
+    if (start < precedingSamples) return audio.first(std::min(openingSamples, audio.size()));
     const std::size_t from = start - std::min(start, precedingSamples);
     return audio.subspan(from, start - from);
 }
@@ -76,12 +77,27 @@ PieceRecognizer::PieceRecognizer(const SpeechModel& model, std::size_t decoders)
 
 PieceRecognizer::~PieceRecognizer() = default;
 
+std::size_t PieceRecognizer::decodersFor(std::size_t samples, std::size_t decoders)
+{
+    const double seconds = double(samples) / recognizerSampleRate;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(std::lround(seconds / shortestShareSeconds)), 1, std::max<std::size_t>(decoders, 1));
+}
+
 std::size_t PieceRecognizer::pieceCount(std::size_t samples, std::size_t decoders)
 {
-    if (decoders <= 1) return 1;
+    const std::size_t used = decodersFor(samples, decoders);
+    if (used <= 1) return 1;
     const double seconds = double(samples) / recognizerSampleRate;
-    const double length = std::clamp(seconds / double(decoders), shortestPieceSeconds, longestPieceSeconds);
-    return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(seconds / length)));
+    return std::max(piecesPerDecoder * used, static_cast<std::size_t>(std::lround(seconds / longestPieceSeconds)));
+}
+
+std::vector<std::size_t> PieceRecognizer::dispatchOrder(std::span<const std::size_t> lengths, std::size_t decoders)
+{
+    std::vector<std::size_t> order(lengths.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::size_t last = std::min(order.size(), piecesPerDecoder * std::max<std::size_t>(decoders, 1));
+    std::stable_sort(order.end() - std::ptrdiff_t(last), order.end(), [&](std::size_t a, std::size_t b) { return lengths[a] > lengths[b]; });
+    return order;
 }
 
 std::vector<std::size_t> PieceRecognizer::pieceStarts(std::span<const std::int16_t> audio, std::size_t pieces)
@@ -123,7 +139,10 @@ void PieceRecognizer::recognize(std::span<const std::int16_t> audio, const Deliv
 {
     const std::vector<std::size_t> starts = pieceStarts(audio, pieceCount(audio.size(), decoderCount_));
     const std::size_t pieces = starts.size();
-    const std::size_t workers = std::min(decoderCount_, pieces);
+    const std::size_t workers = std::min(decodersFor(audio.size(), decoderCount_), pieces);
+    std::vector<std::size_t> lengths(pieces);
+    for (std::size_t p = 0; p < pieces; ++p) lengths[p] = (p + 1 < pieces ? starts[p + 1] : audio.size()) - starts[p];
+    const std::vector<std::size_t> order = dispatchOrder(lengths, workers);
     while (decoders_.size() < workers) decoders_.push_back(nullptr);
 
     std::mutex mutex;
@@ -138,8 +157,8 @@ void PieceRecognizer::recognize(std::span<const std::int16_t> audio, const Deliv
             auto& decoder = decoders_[index];
             if (!decoder) decoder = std::make_unique<SphinxRecognizer>(model_);
             decoder->setInterruption([&] { return stop.load() || crew.abort.load(); });
-            for (std::size_t p = nextPiece++; p < pieces; p = nextPiece++) {
-                const std::size_t end = p + 1 < pieces ? starts[p + 1] : audio.size();
+            for (std::size_t next = nextPiece++; next < pieces; next = nextPiece++) {
+                const std::size_t p = order[next], end = starts[p] + lengths[p];
                 decoder->restartAt(static_cast<std::int64_t>(starts[p]));
                 decoder->normaliseTo(normalisationSound(audio, starts[p]));
                 std::vector<Utterance> utterances = decoder->add(audio.subspan(starts[p], end - starts[p]));

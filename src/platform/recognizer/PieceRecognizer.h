@@ -1,9 +1,12 @@
 #pragma once
 // A whole recording decoded on every usable core. The sound is cut at pauses
 // into pieces of about equal length (the longest as short as the pauses
-// allow, the others near an even share of the rest), each piece goes to the
-// next free decoder, and the utterances come back in time order with times
-// from the start of the recording. Pieces are cut only where one decoder
+// allow, the others near an even share of the rest), two or more for each
+// decoder. Each piece goes to the next free decoder, in time order except the
+// last two rounds, which go longest first so that the decoders finish
+// together: a phrase's cost varies with what is said, and a decoder left with
+// a long one at the end would keep the rest waiting. The utterances come back
+// in time order with times from the start of the recording. Pieces are cut only where one decoder
 // would end a phrase at a pause (silence found from the sound's energy, cut
 // 0.15 s into a pause of at least 0.3 s), so no word is cut and each piece
 // falls into the phrases a single decoder would hear; where speech runs on
@@ -58,11 +61,17 @@ public:
 
     // ---- the plan, exposed for tests --------------------------------------
 
-    // How many pieces `samples` of audio make for `decoders` decoders: one
-    // per decoder, each at least 5 s long, and pieces of at most about a
-    // minute for long recordings (so that progress moves and the decoders
-    // finish together).
+    // How many of `decoders` decoders `samples` of audio keeps busy: one for
+    // each 5 s, at least 1.
+    static std::size_t decodersFor(std::size_t samples, std::size_t decoders);
+    // How many pieces `samples` of audio make for `decoders` decoders: two
+    // for each decoder it keeps busy (none when that is one), and pieces of
+    // at most about a minute for long recordings, so that progress moves.
     static std::size_t pieceCount(std::size_t samples, std::size_t decoders);
+    // The order in which pieces of `lengths` samples go to `decoders`
+    // decoders: in time order, but the last two for each decoder longest
+    // first (ties in time order).
+    static std::vector<std::size_t> dispatchOrder(std::span<const std::size_t> lengths, std::size_t decoders);
     // Where the pieces begin (the first at 0): at most `pieces` phrase ends
     // at pauses, chosen so that the longest piece is as short as the pauses
     // allow, and each cut, within that, nearest an even share of the sound

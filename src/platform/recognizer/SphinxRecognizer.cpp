@@ -77,6 +77,10 @@ void silenceLibraryLog()
 }  // namespace
 
 struct SphinxRecognizer::Decoder {
+    // The configuration keys its options by these very strings, so they
+    // live as long as it does.
+    std::vector<std::string> arguments;
+    std::vector<char*> argv;
     cmd_ln_t* config = nullptr;
     ps_decoder_t* ps = nullptr;
     fe_t* frontEnd = nullptr;  // cepstra for the mean, apart from the decoder's own
@@ -89,17 +93,20 @@ struct SphinxRecognizer::Decoder {
     }
 };
 
+std::vector<std::string> SphinxRecognizer::decoderArguments(const SpeechModel& model)
+{
+    // Silence stays in, so that frame numbers are times.
+    return {"-hmm",     model.acousticModel->string(), "-lm",  model.languageModel->string(), "-dict", model.dictionary->string(),
+            "-remove_silence", "no", "-silprob", silenceProbability, "-lw", languageWeight, "-wip", wordInsertionPenalty};
+}
+
 SphinxRecognizer::SphinxRecognizer(const SpeechModel& model) : decoder_(std::make_unique<Decoder>())
 {
     if (!model.isComplete()) throw RecognizerError(RecognizerError::unavailable, "The speech model for " + model.localeID + " is incomplete.");
-    const std::string hmm = model.acousticModel->string();
-    const std::string lm = model.languageModel->string();
-    const std::string dict = model.dictionary->string();
     silenceLibraryLog();
-    // Silence stays in, so that frame numbers are times.
-    decoder_->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict", dict.c_str(),
-                                   "-remove_silence", "no", "-silprob", silenceProbability, "-lw", languageWeight, "-wip",
-                                   wordInsertionPenalty, nullptr);
+    decoder_->arguments = decoderArguments(model);
+    for (auto& argument : decoder_->arguments) decoder_->argv.push_back(argument.data());
+    decoder_->config = cmd_ln_parse_r(nullptr, ps_args(), int32(decoder_->argv.size()), decoder_->argv.data(), TRUE);
     if (decoder_->config) decoder_->ps = ps_init(decoder_->config);
     if (!decoder_->ps) throw RecognizerError(RecognizerError::unavailable, "The speech model for " + model.localeID + " could not be loaded.");
 }

@@ -46,6 +46,10 @@ class SphinxRecognizer {
 public:
     // Throws RecognizerError(unavailable) when the model cannot be loaded.
     explicit SphinxRecognizer(const SpeechModel& model);
+    // The library's command-line arguments this recognizer's decoder is made
+    // with for a complete `model` (its files and search settings), so that a bare
+    // decoder can be set up to do the same work.
+    static std::vector<std::string> decoderArguments(const SpeechModel& model);
     ~SphinxRecognizer();
     SphinxRecognizer(const SphinxRecognizer&) = delete;
     SphinxRecognizer& operator=(const SphinxRecognizer&) = delete;
