@@ -7,7 +7,8 @@
 //   BM_ImportTalkHour      an hour of speech, 640 x 360 at 10 fps, the same face
 //   BM_RecognizerOverBare  the recognizer on the 60 s talk's sound (model loads included)
 //                          over one bare decoder going through it in one utterance with
-//                          the same settings, and over one with the library's defaults
+//                          the same settings, over one with the library's defaults, and
+//                          over the recognizer itself on one decoder
 //
 // For the two-core figure run the program under `taskset -c 0,1`. The talks
 // are espeak-ng speech made once into a folder of the system's temporary
@@ -145,9 +146,9 @@ void BM_ImportTalk60s(benchmark::State& state) { runImport(state, talkVideo(60, 
 
 void BM_ImportTalkHour(benchmark::State& state) { runImport(state, talkVideo(3600, "640x360", 10)); }
 
-std::size_t ours(const std::vector<std::int16_t>& audio)
+std::size_t ours(const std::vector<std::int16_t>& audio, std::size_t decoders = recognizer::usableCores())
 {
-    recognizer::PieceRecognizer engine(*recognizer::findModel("en-US"));
+    recognizer::PieceRecognizer engine(*recognizer::findModel("en-US"), decoders);
     std::size_t words = 0;
     const std::atomic<bool> stop{false};
     engine.recognize(audio, [&](std::vector<recognizer::Utterance> done) { for (const auto& u : done) words += u.words.size(); }, stop);
@@ -164,7 +165,10 @@ std::size_t bare(const std::vector<std::int16_t>& audio, std::vector<std::string
     for (auto& argument : arguments) argv.push_back(argument.data());
     cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), int32(argv.size()), argv.data(), TRUE);
     ps_decoder_t* ps = config ? ps_init(config) : nullptr;
-    if (!ps) throw std::runtime_error("the bare decoder could not be made");
+    if (!ps) {
+        if (config) cmd_ln_free_r(config);
+        throw std::runtime_error("the bare decoder could not be made");
+    }
     ps_start_utt(ps);
     for (std::size_t at = 0; at < audio.size(); at += 4096) ps_process_raw(ps, audio.data() + at, std::min<std::size_t>(4096, audio.size() - at), FALSE, FALSE);
     ps_end_utt(ps);
@@ -185,16 +189,19 @@ double secondsOf(Work&& work)
 
 // The floor is the bare decoder doing the same work: the recognizer's own
 // model and search settings. The library's default settings (a heavier
-// language weight, which prunes more) are timed too, as a second reference.
+// language weight, which prunes more) are timed too, as a second reference,
+// and so is the recognizer on one decoder, which tells what the cores alone
+// gain (the same phrases, normalisation and settings as on many).
 void BM_RecognizerOverBare(benchmark::State& state)
 {
     const auto audio = recognizer::readRecognizerAudio(talkSound(60));
     const auto model = *recognizer::findModel("en-US");
     const std::vector<std::string> files{"-hmm", model.acousticModel->string(), "-lm", model.languageModel->string(), "-dict",
                                          model.dictionary->string()};
-    double oursSeconds = 0, bareSeconds = 0, defaultsSeconds = 0;
+    double oursSeconds = 0, bareSeconds = 0, defaultsSeconds = 0, oneDecoderSeconds = 0;
     for (auto _ : state) {
         oursSeconds += secondsOf([&] { return ours(audio); });
+        oneDecoderSeconds += secondsOf([&] { return ours(audio, 1); });
         bareSeconds += secondsOf([&] { return bare(audio, recognizer::SphinxRecognizer::decoderArguments(model)); });
         defaultsSeconds += secondsOf([&] { return bare(audio, files); });
         state.SetIterationTime(oursSeconds);
@@ -204,6 +211,8 @@ void BM_RecognizerOverBare(benchmark::State& state)
     state.counters["ours_over_bare"] = oursSeconds / bareSeconds;
     state.counters["bare_defaults_s"] = defaultsSeconds;
     state.counters["ours_over_bare_defaults"] = oursSeconds / defaultsSeconds;
+    state.counters["ours_one_decoder_s"] = oneDecoderSeconds;
+    state.counters["ours_over_ours_one_decoder"] = oursSeconds / oneDecoderSeconds;
     state.counters["cores"] = double(recognizer::usableCores());
     state.SetLabel(machineLoad());
 }

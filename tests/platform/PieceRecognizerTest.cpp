@@ -261,6 +261,77 @@ TEST(PieceRecognizer, AModelThatCannotBeLoadedIsReportedByTheConstructor)
     PieceRecognizer unused(*findModel("en-US"), 3);
 }
 
+// A further decoder is loaded on its own thread: when it cannot be, the
+// others are stopped and the load's error is what comes out, not the
+// cancellation it causes. A delivery that throws stops them too. Either way
+// the recognizer is fit for the next recording.
+TEST(PieceRecognizer, AFailedRecognitionStopsEveryDecoderAndTheNextOneWorks)
+{
+    const auto audio = readRecognizerAudio(test::sharedFixture("speech-en-11s.wav"));
+    ASSERT_GT(PieceRecognizer::decodersFor(audio.size(), 4), 1u);
+    test::TempDir dir;
+    SpeechModel model = *findModel("en-US");
+    const auto installed = *model.languageModel;
+    model.languageModel = dir / "language-model";
+    std::filesystem::create_symlink(installed, *model.languageModel);
+    PieceRecognizer recognizer(model, 4);
+    const std::atomic<bool> stop{false};
+    std::size_t words = 0;
+    const auto count = [&](std::vector<Utterance> utterances) {
+        for (const auto& u : utterances) words += u.words.size();
+    };
+
+    std::filesystem::remove(*model.languageModel);
+    try {
+        recognizer.recognize(audio, count, stop);
+        ADD_FAILURE() << "a decoder that could not be loaded went unreported";
+    } catch (const RecognizerError& error) {
+        EXPECT_EQ(error.code, RecognizerError::unavailable);
+    }
+
+    std::filesystem::create_symlink(installed, *model.languageModel);
+    struct Refused {};
+    EXPECT_THROW(recognizer.recognize(audio, [](auto) { throw Refused{}; }, stop), Refused);
+
+    words = 0;
+    recognizer.recognize(audio, count, stop);
+    EXPECT_GE(words, 15u);
+}
+
+// Decoders are kept from piece to piece and from one recording to the next:
+// a new run must hear its sound as a newly loaded decoder would, whatever the
+// decoder heard before (here loud hiss), or a piece's words would depend on
+// which decoder took it.
+TEST(PieceRecognizer, ARunHearsItsPieceAsANewDecoderWould)
+{
+    const auto audio = readRecognizerAudio(test::sharedFixture("speech-en-11s.wav"));
+    const auto pauses = SphinxRecognizer::pauseCuts(audio);
+    ASSERT_FALSE(pauses.empty());
+    const std::size_t start = pauses[pauses.size() / 2];
+    const auto hear = [&](SphinxRecognizer& decoder) {
+        decoder.restartAt(std::int64_t(start));
+        decoder.normaliseTo(std::span<const std::int16_t>(audio).first(start));
+        std::vector<Utterance> heard = decoder.add(std::span<const std::int16_t>(audio).subspan(start));
+        for (auto& last : decoder.finish()) heard.push_back(std::move(last));
+        std::vector<std::pair<std::string, double>> words;
+        for (const auto& u : heard)
+            for (const auto& w : u.words) words.emplace_back(w.text, w.start);
+        return words;
+    };
+    std::mt19937 random(3);
+    std::normal_distribution<double> hiss(0, 6000);
+    std::vector<std::int16_t> noise(std::size_t(10 * rate));
+    for (auto& s : noise) s = std::int16_t(std::clamp(hiss(random), -32000.0, 32000.0));
+    SphinxRecognizer fresh(*findModel("en-US")), used(*findModel("en-US"));
+    used.restartAt(0);
+    used.normaliseTo(noise);
+    used.add(std::span<const std::int16_t>(noise));
+    used.finish();
+    const auto heard = hear(fresh);
+    EXPECT_GE(heard.size(), 10u);
+    EXPECT_EQ(hear(used), heard);
+}
+
 TEST(PieceRecognizer, StopsMidPhraseAndDecodesAgainAfterwards)
 {
     const auto audio = readRecognizerAudio(test::sharedFixture("speech-en-11s.wav"));

@@ -22,9 +22,10 @@ constexpr std::size_t piecesPerDecoder = 2;
 constexpr std::size_t openingSamples = 60 * recognizerSampleRate;
 constexpr std::size_t precedingSamples = 15 * recognizerSampleRate;
 
-// Where a decoder's normalisation starts for a piece. For the first, from the
-// recording's first minute; for a later one, from the 15 s before it, which
-// is about where one decoder going through it all would have adapted to.
+// Where a decoder's normalisation starts for a piece: from the 15 s before
+// it, which is about where one decoder going through it all would have
+// adapted to. A piece that starts sooner has too little sound before it, and
+// goes by the recording's first minute, as the first piece does.
 std::span<const std::int16_t> normalisationSound(std::span<const std::int16_t> audio, std::size_t start)
 {
     if (start < precedingSamples) return audio.first(std::min(openingSamples, audio.size()));

@@ -1,21 +1,24 @@
 #pragma once
 // A whole recording decoded on every usable core. The sound is cut at pauses
 // into pieces of about equal length (the longest as short as the pauses
-// allow, the others near an even share of the rest), two or more for each
-// decoder. Each piece goes to the next free decoder, in time order except the
-// last two rounds, which go longest first so that the decoders finish
-// together: a phrase's cost varies with what is said, and a decoder left with
-// a long one at the end would keep the rest waiting. The utterances come back
-// in time order with times from the start of the recording. Pieces are cut only where one decoder
-// would end a phrase at a pause (silence found from the sound's energy, cut
-// 0.15 s into a pause of at least 0.3 s), so no word is cut and each piece
-// falls into the phrases a single decoder would hear; where speech runs on
-// without a pause there is simply no cut.
+// allow, the others near an even share of the rest), two for each decoder
+// that the recording keeps busy, or fewer where it has few pauses. Each piece
+// goes to the next free decoder, in time order except the last two rounds,
+// which go longest first so that the decoders finish together: a phrase's
+// cost varies with what is said, and a decoder left with a long one at the
+// end would keep the rest waiting. The utterances come back in time order
+// with times from the start of the recording. Pieces are cut only where one
+// decoder would end a phrase at a pause (silence found from the sound's
+// energy, cut 0.15 s into a pause of at least 0.3 s), so no word is cut and
+// each piece falls into the phrases a single decoder would hear; where speech
+// runs on without a pause there is simply no cut.
 //
-// Each piece's decoder starts its normalisation from the sound before the
-// piece (the first piece from the recording's first minute), so a piece is
-// heard the same whichever decoder takes it, and much as one decoder going
-// through the whole recording would hear it.
+// Each piece starts a new run of its decoder, which forgets what it heard
+// before (its noise estimate included), and starts its normalisation from the
+// 15 s before the piece, or, for the pieces of the first 15 s, from the
+// recording's first minute (a few seconds are too little to go by). So a
+// piece is heard the same whichever decoder takes it, and much as one decoder
+// going through the whole recording would hear it.
 //
 // Each decoder loads its own copy of the model: a PocketSphinx decoder and
 // its language model keep search state while they score, so no two threads
@@ -65,8 +68,9 @@ public:
     // each 5 s, at least 1.
     static std::size_t decodersFor(std::size_t samples, std::size_t decoders);
     // How many pieces `samples` of audio make for `decoders` decoders: two
-    // for each decoder it keeps busy (none when that is one), and pieces of
-    // at most about a minute for long recordings, so that progress moves.
+    // for each decoder it keeps busy, and pieces of at most about a minute
+    // for long recordings, so that progress moves; a single piece when it
+    // keeps only one decoder busy.
     static std::size_t pieceCount(std::size_t samples, std::size_t decoders);
     // The order in which pieces of `lengths` samples go to `decoders`
     // decoders: in time order, but the last two for each decoder longest

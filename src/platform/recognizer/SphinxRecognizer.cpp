@@ -143,6 +143,10 @@ std::vector<Utterance> SphinxRecognizer::finish()
 
 void SphinxRecognizer::restartAt(std::int64_t sample)
 {
+    // The front end's noise estimate runs on from one utterance to the next
+    // and is dropped only with a new stream: without this a run would hear
+    // its sound through what the decoder heard before.
+    ps_start_stream(decoder_->ps);
     pending_.clear();
     pendingStart_ = sample;
     added_ = sample;
@@ -170,6 +174,9 @@ void SphinxRecognizer::normaliseTo(std::span<const std::int16_t> sound)
     if (!fe || !features || !features->cmn_struct) return;
     mfcc_t** cepstra = nullptr;
     int32 frames = 0;
+    // This front end keeps a noise estimate too, which would otherwise carry
+    // the sound of earlier calls into the mean.
+    fe_start_stream(fe);
     if (fe_start_utt(fe) < 0 || fe_process_utt(fe, sound.data(), sound.size(), &cepstra, &frames) < 0 || frames <= 0) {
         if (cepstra) ckd_free_2d(cepstra);
         return;

@@ -64,7 +64,9 @@ public:
     std::int64_t samplesAdded() const { return added_; }
 
     // Drops what is pending and starts a new run whose first sample lies
-    // `sample` samples into the recording (its times count from there).
+    // `sample` samples into the recording (its times count from there). The
+    // run's noise estimate starts afresh; its normalisation runs on from the
+    // last run until normaliseTo sets it.
     void restartAt(std::int64_t sample);
     // Sets the decoder's cepstral mean to that of `sound`, from which the
     // decoder goes on adapting.
