@@ -29,8 +29,7 @@ constexpr std::size_t precedingSamples = 15 * recognizerSampleRate;
 std::span<const std::int16_t> normalisationSound(std::span<const std::int16_t> audio, std::size_t start)
 {
     if (start < precedingSamples) return audio.first(std::min(openingSamples, audio.size()));
-    const std::size_t from = start - std::min(start, precedingSamples);
-    return audio.subspan(from, start - from);
+    return audio.subspan(start - precedingSamples, precedingSamples);
 }
 
 // Stops the decoders and waits for them on every way out.

@@ -80,7 +80,6 @@ struct SphinxRecognizer::Decoder {
     // The configuration keys its options by these very strings, so they
     // live as long as it does.
     std::vector<std::string> arguments;
-    std::vector<char*> argv;
     cmd_ln_t* config = nullptr;
     ps_decoder_t* ps = nullptr;
     fe_t* frontEnd = nullptr;  // cepstra for the mean, apart from the decoder's own
@@ -105,8 +104,9 @@ SphinxRecognizer::SphinxRecognizer(const SpeechModel& model) : decoder_(std::mak
     if (!model.isComplete()) throw RecognizerError(RecognizerError::unavailable, "The speech model for " + model.localeID + " is incomplete.");
     silenceLibraryLog();
     decoder_->arguments = decoderArguments(model);
-    for (auto& argument : decoder_->arguments) decoder_->argv.push_back(argument.data());
-    decoder_->config = cmd_ln_parse_r(nullptr, ps_args(), int32(decoder_->argv.size()), decoder_->argv.data(), TRUE);
+    std::vector<char*> argv;
+    for (auto& argument : decoder_->arguments) argv.push_back(argument.data());
+    decoder_->config = cmd_ln_parse_r(nullptr, ps_args(), int32(argv.size()), argv.data(), TRUE);
     if (decoder_->config) decoder_->ps = ps_init(decoder_->config);
     if (!decoder_->ps) throw RecognizerError(RecognizerError::unavailable, "The speech model for " + model.localeID + " could not be loaded.");
 }
