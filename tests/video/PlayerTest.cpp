@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -81,16 +82,21 @@ std::shared_ptr<PlayerItem> countingItem(const TempDir& dir)
 // on, as a real one would: the composer is then waiting for room in its
 // queue, and only the sound moving on makes room. So the clock moves by
 // blocks, never by the machine's speed, and nothing waits for ever.
+//
+// The composing thread calls into this and into what its test declared before
+// it, until the player joins that thread as it ends (detaching the item does
+// not wait for a picture being composed): so the slow composer owns the
+// player, and ends it first.
 struct SlowComposer {
-    SlowComposer(Player& player, std::function<void()> look, std::function<bool()> stop = [] { return false; })
-        : player(player), look(std::move(look)), stop(std::move(stop))
+    SlowComposer(std::unique_ptr<Player> owned, std::function<void()> look, std::function<bool()> stop = [] { return false; })
+        : owned(std::move(owned)), player(*this->owned), look(std::move(look)), stop(std::move(stop))
     {
     }
-    // The composer calls into this and what its test keeps: it is stopped first.
-    ~SlowComposer() { player.replaceItem(nullptr); }
+    ~SlowComposer() { owned.reset(); }
     SlowComposer(const SlowComposer&) = delete;
     SlowComposer& operator=(const SlowComposer&) = delete;
 
+    std::unique_ptr<Player> owned;
     Player& player;
     std::function<void()> look;  // after every block
     std::function<bool()> stop;
@@ -227,14 +233,15 @@ TEST(Player, ASlowComposerDropsLatePicturesAndKeepsToTheSound)
     std::vector<Seen> seen;  // each picture when it first shows
     std::promise<void> composedLast;
     qint64 lastKey = 0;
-    Player player;
+    auto owned = std::make_unique<Player>();  // ended by the slow composer
+    Player& player = *owned;
     const auto look = [&](bool wait) {
         const QImage picture = wait ? player.waitForFrame() : player.currentFrame();
         if (picture.isNull() || picture.cacheKey() == lastKey) return;
         lastKey = picture.cacheKey();
         seen.push_back({vt::test::countedFrame(picture), player.currentTime()});
     };
-    SlowComposer slow{player, [&] { look(false); }};
+    SlowComposer slow{std::move(owned), [&] { look(false); }};
     auto item = countingItem(dir);
     item->composed = [&](double time) {
         slow(time);
@@ -268,8 +275,9 @@ TEST(Player, PausingShowsThePictureForTheClockEvenOneThatWasSkipped)
     std::promise<void> inGap;
     bool stopped = false;  // on the composing thread
     double composing = 0;
-    Player player;
-    SlowComposer slow{player, [&] {
+    auto owned = std::make_unique<Player>();  // ended by the slow composer
+    Player& player = *owned;
+    SlowComposer slow{std::move(owned), [&] {
         const auto at = static_cast<int>(std::floor(player.currentTime() * 10 + 1e-9));
         const QImage shown = player.currentFrame();
         const bool skipped = at < std::lround(composing * 10) && (shown.isNull() || vt::test::countedFrame(shown) != at);
