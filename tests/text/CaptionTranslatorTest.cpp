@@ -108,7 +108,7 @@ TEST(CaptionTranslator, EnglishWordsSpreadOverTheChunkByCharacters)
     EXPECT_FALSE(two[0].deleted || two[0].emphasized || two[0].breakAfter || two[0].native || two[0].look || two[0].styleID);
     EXPECT_NE(two[0].id, two[1].id);
 
-    // The spec's two pieces of 3 and 5 characters over 2 s.
+    // Two words of 3 and 5 letters over 2 s weigh 5 and 7: the first ends at 5/12 of the chunk.
     const auto pair = CaptionTranslator::words({{"x", 0, 2, false}}, {"abc defgh"});
     ASSERT_EQ(pair.size(), 2u);
     EXPECT_NEAR(pair[0].end, 2.0 * 5 / 12, 1e-9);
