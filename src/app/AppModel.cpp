@@ -52,9 +52,10 @@ TranscriptionEngine defaultEngine(bool modelInstalled)
     return modelInstalled ? TranscriptionEngine::whisper : TranscriptionEngine::apple;
 }
 
-// Temporary files left by a crash or a kill during a write. One still being
-// written (by a copy of the program started earlier) is younger than this.
-constexpr std::chrono::hours kLeftoverAge{1};
+// Temporary files left by a crash or a kill during a write, whatever their
+// age: only the one program that owns the data folder writes there (see
+// SingleInstance), and it has none under way when it starts.
+constexpr std::chrono::seconds kLeftoverAge{0};
 
 // "<ID>.json" or "<ID>.jpg": what the store and the posters write.
 bool isProjectFileName(const std::string& name)

@@ -285,8 +285,9 @@ TEST(AppModel, FilesOutsideTheDataRootAreNeitherCopiedNorDeleted)
     }
 }
 
-// A kill during a save or a render leaves its temporary file; the next start
-// removes those of our own naming that nothing has written to for a while.
+// A kill during a save, a render or a download leaves its temporary file; the
+// next start removes those of our own naming, however recently written: only
+// one program uses the data folder, so none of them is still being written.
 TEST(AppModel, StartRemovesTheLeftoversOfInterruptedWrites)
 {
     IsolatedHome home;
@@ -297,24 +298,26 @@ TEST(AppModel, StartRemovesTheLeftoversOfInterruptedWrites)
     const std::string id = kept.id.text();
     struct Entry {
         std::filesystem::path path;
-        bool stale;  // last written two hours ago
+        bool stale;  // last written two hours ago, else just now
         bool goes;
     } entries[] = {
         {projects / ("." + id + ".json.a1B2c3"), true, true},
-        {projects / ("." + id + ".json.Z9y8X7"), false, false},  // a save may be under way
+        {projects / ("." + id + ".json.Z9y8X7"), false, true},  // a save cut off just before the start
         {root / ".styles.json.Qw3rTy", true, true},
         {cache / (id + "-3n9y98i7e8vhi.tmp.m4a"), true, true},
         {cache / (id + "-3n9y98i7e8vhi.1a2b3c4d.tmp.m4a"), true, true},  // an earlier edition's naming
-        {cache / "sfx-v1-0123abcd.tmp.caf", false, false},
+        {cache / "sfx-v1-0123abcd.tmp.caf", false, true},
         {music / "lofi-v1.tmp.m4a", true, true},
         {music / "lofi-v1.m4a", true, false},
         {cache / "sfx-v1-0123abcd.caf", true, false},
+        {cache / "sfx-v2-4567cdef.caf", false, false},  // a finished file, just written
         {projects / "notes.txt", true, false},
         {projects / ".hidden", true, false},
         {projects / ".talk.json.backup", true, false},  // shaped alike, but no file of ours
         {root / ".notes.backup", true, false},
         {projects / (id + ".json"), true, false},
         {models / ("." + id + ".download"), true, true},  // a model download cut off by a kill
+        {models / ("." + Uuid::random().text() + ".download"), false, true},
         {models / ".notes.download", true, false},
     };
     const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
