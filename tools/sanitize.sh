@@ -7,6 +7,14 @@
 # folder (build-asan, build-tsan), so the ordinary build/ is left alone.
 # VELLUMTIDE_SANITIZE_JOBS sets the build and test parallelism (default 3:
 # sanitized builds and runs take several times the memory of plain ones).
+#
+# When to run them: both, whole, before an issue is closed; the thread run
+# whenever a change moves work between threads (a job for a pool or another
+# thread, a queued call, a callback that may come from elsewhere), and the
+# address run whenever a change touches lifetimes a thread may outlive (what
+# a worker, a callback or a test's thread still uses). Work handed over
+# through Qt goes through startOn and postTo (src/platform/HandedOver.h) so
+# that the thread run sees the hand-over; a report is mended, not suppressed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 supp="$root/tools/sanitize"

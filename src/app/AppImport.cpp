@@ -24,6 +24,7 @@
 #include "speech/WhisperTranscriber.h"
 #include "text/HookGenerator.h"
 #include "video/effects/FaceTracker.h"
+#include "platform/HandedOver.h"
 
 #include <QTimer>
 
@@ -119,7 +120,7 @@ void AppModel::updatePhase(const std::shared_ptr<Import>& run, std::string phase
 std::function<void(const std::string&, double)> AppModel::reporter(const std::shared_ptr<Import>& run)
 {
     return [this, run](const std::string& phase, double fraction) {
-        QMetaObject::invokeMethod(this, [this, run, phase, fraction] { updatePhase(run, phase, fraction); }, Qt::QueuedConnection);
+        postTo(this, [this, run, phase, fraction] { updatePhase(run, phase, fraction); });
     };
 }
 
@@ -240,13 +241,12 @@ void AppModel::trackFaces(const std::shared_ptr<Import>& run)
     // the tracker at its next frame.
     auto progress = [this, run](double fraction) {
         if (run->task->isCancelled() || run->ended) throw CancellationError();
-        QMetaObject::invokeMethod(
+        postTo(
             this,
             [this, run, fraction] {
                 run->trackingFraction = std::max(run->trackingFraction, fraction);
                 if (run->transcribed) updatePhase(run, std::string(kTracking), run->trackingFraction);
-            },
-            Qt::QueuedConnection);
+            });
     };
     auto track = services_.trackFaces;
     if (!track) track = FaceTracker::analyze;

@@ -3,9 +3,7 @@
 // back to the model's thread.
 
 #include "app/AppModel.h"
-
-#include <QMetaObject>
-#include <QThreadPool>
+#include "platform/HandedOver.h"
 
 namespace vt {
 
@@ -13,12 +11,12 @@ template <class Result>
 void AppModel::background(std::function<Result()> work, std::function<void(Result)> done,
                           std::function<void(std::exception_ptr)> failed)
 {
-    pool_.start([this, work = std::move(work), done = std::move(done), failed = std::move(failed)] {
+    startOn(pool_, [this, work = std::move(work), done = std::move(done), failed = std::move(failed)] {
         try {
             auto result = std::make_shared<Result>(work());
-            QMetaObject::invokeMethod(this, [done, result] { done(std::move(*result)); }, Qt::QueuedConnection);
+            postTo(this, [done, result] { done(std::move(*result)); });
         } catch (...) {
-            QMetaObject::invokeMethod(this, [failed, error = std::current_exception()] { failed(error); }, Qt::QueuedConnection);
+            postTo(this, [failed, error = std::current_exception()] { failed(error); });
         }
     });
 }

@@ -6,6 +6,7 @@
 #include "app/Background.h"
 #include "speech/FailureText.h"
 #include "speech/WhisperTranscriber.h"
+#include "platform/HandedOver.h"
 
 namespace vt {
 
@@ -20,14 +21,13 @@ void AppModel::downloadWhisperModel()
         [this, fetch, download] {
             fetch(
                 [this, download](double fraction) {
-                    QMetaObject::invokeMethod(
+                    postTo(
                         this,
                         [this, download, fraction] {
                             // A report that comes in after its download ended
                             // would bring back a finished download's bar.
                             if (modelDownloadTask_ == download) setModelDownloadProgress(fraction);
-                        },
-                        Qt::QueuedConnection);
+                        });
                 },
                 download->token());
             return true;

@@ -1,4 +1,5 @@
 #include "editor/AudioCleanupJobs.h"
+#include "platform/HandedOver.h"
 
 #include <QTimer>
 
@@ -145,18 +146,18 @@ void AudioCleanupJobs::cleanNext()
     const std::uint64_t id = job.id;
     const CancelToken cancel = job.cancel;
     const AudioCleanup settings = job.settings;
-    worker_.start([this, entry, index, count, id, cancel, settings] {
+    startOn(worker_, [this, entry, index, count, id, cancel, settings] {
         std::exception_ptr error;
         try {
             cleaner_(entry.video, entry.speech, settings, entry.destination,
                      [this, index, count, id](double f) {
-                         QMetaObject::invokeMethod(this, [this, id, p = (index + f) / count] { progressed(id, p); }, Qt::QueuedConnection);
+                         postTo(this, [this, id, p = (index + f) / count] { progressed(id, p); });
                      },
                      cancel);
         } catch (...) {
             error = std::current_exception();
         }
-        QMetaObject::invokeMethod(this, [this, id, error] { finished(id, error); }, Qt::QueuedConnection);
+        postTo(this, [this, id, error] { finished(id, error); });
     });
 }
 

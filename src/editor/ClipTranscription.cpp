@@ -10,6 +10,7 @@
 #include "speech/WhisperTranscriber.h"
 #include "text/HookGenerator.h"
 #include "video/effects/FaceTracker.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -88,12 +89,11 @@ void EditorModel::transcribeClip(const VideoClip& clip)
     // dropped.
     QPointer<EditorModel> self(this);
     auto onMain = [self](std::function<void(EditorModel&)> call) {
-        QMetaObject::invokeMethod(
+        postTo(
             QCoreApplication::instance(),
             [self, call = std::move(call)] {
                 if (self && !self->tornDown_) call(*self);
-            },
-            Qt::QueuedConnection);
+            });
     };
     auto setJob = [id = clip.id](EditorModel& m, std::string text, bool onlyWhileRunning) {
         if (onlyWhileRunning && !m.clipJobs_.contains(id)) return;

@@ -3,6 +3,7 @@
 #include "editor/EditorModel.h"
 
 #include "model/ProjectStore.h"
+#include "platform/HandedOver.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -257,7 +258,7 @@ void EditorModel::prewarmMatchCuts()
     if (!services_.pictures || !project_.matchCuts) return;
     const Size size = renderSize(project_.aspect);
     for (const MatchCut& cut : *project_.matchCuts) {
-        QThreadPool::globalInstance()->start(
+        startOn(*QThreadPool::globalInstance(),
             [pictures = services_.pictures, cut, size] { pictures->prewarm(cut, {size.width, size.height}); });
     }
 }

@@ -3,6 +3,7 @@
 
 #include "editor/EditorModel.h"
 #include "editor/MatchCutSuggestions.h"
+#include "platform/HandedOver.h"
 
 #include <QThreadPool>
 
@@ -44,7 +45,7 @@ Uuid EditorModel::addMatchCut(MatchCut cut, double at)
     });
     if (services_.pictures) {
         const Size size = renderSize(project_.aspect);
-        QThreadPool::globalInstance()->start(
+        startOn(*QThreadPool::globalInstance(),
             [pictures = services_.pictures, cut, size] { pictures->prewarm(cut, {size.width, size.height}); });
     }
     setTimelineSelection(TimelineItem{TimelineItem::Kind::matchCut, id});
@@ -65,7 +66,7 @@ void EditorModel::updateMatchCut(Uuid id, bool recordUndo, const std::function<v
         // A burst of edits renders the frames once, for the last state.
         const Size size = renderSize(project_.aspect);
         auto run = [pictures = services_.pictures, cut = *it, size] {
-            QThreadPool::globalInstance()->start(
+            startOn(*QThreadPool::globalInstance(),
                 [pictures, cut, size] { pictures->prewarm(cut, {size.width, size.height}); });
         };
         prewarmTask_.bind(services_.clock);

@@ -8,6 +8,7 @@
 #include "speech/FailureText.h"
 #include "speech/WhisperTranscriber.h"
 #include "text/HookGenerator.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -106,13 +107,12 @@ void EditorModel::transcribeAgain(TranscriptionEngine engine, const std::string&
     auto fetching = std::make_shared<std::atomic<bool>>(false);
     auto progress = [self, run, fetching](const std::string& stage, double fraction) {
         fetching->store(stage == WhisperTranscriber::downloadingStage);
-        QMetaObject::invokeMethod(
+        postTo(
             QCoreApplication::instance(),
             [self, run, text = ClipTranscription::jobText(stage, fraction)] {
                 if (!self || self->tornDown_ || self->retranscribeRun_ != run || !self->retranscribing_) return;
                 self->set(self->retranscribing_, std::optional(text), &EditorModel::retranscribingChanged);
-            },
-            Qt::QueuedConnection);
+            });
     };
     inBackground([spans = project_.spans(), localeID, speech, progress, run, fetching]() -> std::function<void(EditorModel&)> {
         try {

@@ -3,6 +3,7 @@
 #include "editor/ClipMediaService.h"
 #include "video/Compositor.h"
 #include "video/effects/ColorGrader.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -143,11 +144,11 @@ void GradeActions::autoEnhance(const TimelineItem& item, std::function<void()> d
             return;
         }
         QPointer self(this);
-        worker_.start([self, read = overlayFrames_, path = it->path, offset = it->sourceOffset, apply] {
+        startOn(worker_, [self, read = overlayFrames_, path = it->path, offset = it->sourceOffset, apply] {
             auto frames = read(path, {offset, offset + 0.8, offset + 1.6});
-            QMetaObject::invokeMethod(qApp, [self, frames = std::move(frames), apply] {
+            postTo(qApp, [self, frames = std::move(frames), apply] {
                 if (self) apply(frames);
-            }, Qt::QueuedConnection);
+            });
         });
         return;
     }
@@ -197,19 +198,19 @@ void GradeActions::ensureLookPreview(const ColorLook& look)
     const ReframeMode mode = p.reframe == ReframeMode::fit ? ReframeMode::fit : ReframeMode::smart;
     drawing_.insert(id);
     QPointer self(this);
-    worker_.start([self, id, poster = *model_.posterFrame(), size = previewSize(p.aspect), mode, focus, gen = generation_] {
+    startOn(worker_, [self, id, poster = *model_.posterFrame(), size = previewSize(p.aspect), mode, focus, gen = generation_] {
         VideoGrade only;
         only.look = id;
         only.intensity = 1;
         const QImage fitted = Compositor::reframe(poster, size, mode, focus);
         QImage picture = ColorGrader::apply(only, fitted, 0);
-        QMetaObject::invokeMethod(qApp, [self, id, gen, picture = std::move(picture)] {
+        postTo(qApp, [self, id, gen, picture = std::move(picture)] {
             if (!self || gen != self->generation_) return;  // drawn for an older format or framing
             self->drawing_.erase(id);
             if (picture.isNull()) return;
             self->previews_[id] = picture;
             emit self->lookPreviewsChanged();
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -1,7 +1,7 @@
 #include "editor/MusicCommands.h"
 
 #include "platform/Bookmark.h"
-#include "platform/HandOff.h"
+#include "platform/HandedOver.h"
 #include "platform/media/AudioFileReader.h"
 #include "platform/media/MediaError.h"
 
@@ -61,9 +61,7 @@ void MusicCommands::useBuiltInMusic(const MusicGenerator::Mood& mood)
     setError(std::nullopt);
     ++generating_;
     model_.setMusicBusy(true);
-    const HandOff handOff;
-    std::function<void()> job = [this, mood, handOff] {
-        handOff.take();
+    startOn(worker_, [this, mood] {
         std::filesystem::path file;
         std::string failure;
         try {
@@ -75,8 +73,7 @@ void MusicCommands::useBuiltInMusic(const MusicGenerator::Mood& mood)
         } catch (...) {
             failure = "no details";
         }
-        auto land = [this, mood, file, failure, handOff] {
-            handOff.take();
+        postTo(this, [this, mood, file, failure] {
             // Moods chosen in a row are made in turn: busy until the last.
             const bool stillBusy = --generating_ > 0;
             if (!failure.empty()) {
@@ -97,12 +94,8 @@ void MusicCommands::useBuiltInMusic(const MusicGenerator::Mood& mood)
             }
             setMusic(music);
             model_.setMusicBusy(stillBusy);
-        };
-        handOff.give();
-        QMetaObject::invokeMethod(this, std::move(land), Qt::QueuedConnection);
-    };
-    handOff.give();
-    worker_.start(std::move(job));
+        });
+    });
 }
 
 void MusicCommands::setMusic(std::optional<BackgroundMusic> music)
@@ -120,14 +113,11 @@ void MusicCommands::setMusic(std::optional<BackgroundMusic> music)
 void MusicCommands::loadLength(const std::string& path)
 {
     const std::uint64_t change = changes_;
-    worker_.start([this, path, change] {
+    startOn(worker_, [this, path, change] {
         const double seconds = lengthOf(path);
-        QMetaObject::invokeMethod(
-            this,
-            [this, seconds, change] {
-                if (change == changes_) model_.setMusicLength(seconds);
-            },
-            Qt::QueuedConnection);
+        postTo(this, [this, seconds, change] {
+            if (change == changes_) model_.setMusicLength(seconds);
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "editor/EditorModel.h"
 #include "platform/ThreadPriority.h"
 #include "video/MediaLoading.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -83,7 +84,7 @@ void PlayerService::rebuild(EditorModel& model, std::function<void(std::optional
                 error = e.what();
             }
         }
-        QMetaObject::invokeMethod(
+        postTo(
             QCoreApplication::instance(), [self, target, generation, built = std::move(built), error = std::move(error), done = std::move(done)]() mutable {
                 // A newer rebuild started meanwhile: its result, not this one,
                 // goes in, and its failure, not this one, is reported.

@@ -2,6 +2,7 @@
 
 #include "video/CompositionBuilder.h"
 #include "video/MediaLoading.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -55,7 +56,7 @@ void SourcePlayer::load(const std::string& path)
         } catch (const std::exception&) {
             // An unreadable video leaves the preview black.
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, generation, item = std::move(item)] {
+        postTo(QCoreApplication::instance(), [self, generation, item = std::move(item)] {
             if (!self || generation != self->generation_) return;
             if (item) {
                 self->player_->replaceItem(item);

@@ -2,6 +2,7 @@
 
 #include "editor/QtEditorClock.h"
 #include "video/effects/Stabilizer.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -116,12 +117,12 @@ void StabilizeActions::analyzeNext(std::size_t index)
     QPointer self(this);
     const std::uint64_t run = run_;
     auto progress = [self, run, index, count](double p) {
-        QMetaObject::invokeMethod(qApp, [self, run, index, count, p] {
+        postTo(qApp, [self, run, index, count, p] {
             if (!self || run != self->run_ || !self->model_.stabilizeProgress()) return;
             self->model_.setStabilizeProgress((p + static_cast<double>(index)) / count);
-        }, Qt::QueuedConnection);
+        });
     };
-    worker_.start([self, run, index, span, info, progress, work = analyze_, cancel = cancel_] {
+    startOn(worker_, [self, run, index, span, info, progress, work = analyze_, cancel = cancel_] {
         std::optional<CameraPath> path;
         std::string failure;
         try {
@@ -131,7 +132,7 @@ void StabilizeActions::analyzeNext(std::size_t index)
         } catch (...) {
             failure = "unknown error";
         }
-        QMetaObject::invokeMethod(qApp, [self, run, index, span, path = std::move(path), failure] {
+        postTo(qApp, [self, run, index, span, path = std::move(path), failure] {
             if (!self || run != self->run_) return;
             if (!path) {
                 self->failed(failure);
@@ -149,7 +150,7 @@ void StabilizeActions::analyzeNext(std::size_t index)
                 all.y.push_back(path->y[i] + (lastY - firstY));
             }
             self->analyzeNext(index + 1);
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

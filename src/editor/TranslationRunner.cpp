@@ -1,6 +1,7 @@
 #include "editor/TranslationRunner.h"
 
 #include "text/TranslationSupport.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -66,7 +67,7 @@ void TranslationRunner::run()
 {
     if (!editor_ || !editor_->translationJob()) return;
     ++runs_;
-    QThreadPool::globalInstance()->start([self = QPointer(this), job = *editor_->translationJob(),
+    startOn(*QThreadPool::globalInstance(), [self = QPointer(this), job = *editor_->translationJob(),
                                           translator = Translator::backend()] {
         std::vector<std::string> english(job.chunks.size());
         std::exception_ptr error;
@@ -82,12 +83,11 @@ void TranslationRunner::run()
         } catch (...) {
             error = std::current_exception();
         }
-        QMetaObject::invokeMethod(
+        postTo(
             QCoreApplication::instance(),
             [self, job, english = std::move(english), error] {
                 if (self) self->report(job, english, error);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

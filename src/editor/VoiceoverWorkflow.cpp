@@ -5,6 +5,7 @@
 #include "editor/QtEditorClock.h"
 #include "model/DataRoot.h"
 #include "speech/WhisperTranscriber.h"
+#include "platform/HandedOver.h"
 
 #include <QLocale>
 #include <QCoreApplication>
@@ -55,10 +56,10 @@ VoiceoverWorkflow::VoiceoverWorkflow(EditorModel& model, std::shared_ptr<EditorC
     const auto later = [this] {
         if (released_.empty() || sweepQueued_) return;
         sweepQueued_ = true;
-        QMetaObject::invokeMethod(this, [this] {
+        postTo(this, [this] {
             sweepQueued_ = false;
             sweep(false);
-        }, Qt::QueuedConnection);
+        });
     };
     connect(&model_, &EditorModel::historyChanged, this, later);
     connect(&model_, &EditorModel::projectChanged, this, later);
@@ -224,9 +225,9 @@ void VoiceoverWorkflow::finish()
     // until it is known, so no second take can start meanwhile.
     QPointer self(this);
     const double elapsed = elapsed_;
-    worker_.start([self, take = take_, file = *url, read = duration_, elapsed] {
+    startOn(worker_, [self, take = take_, file = *url, read = duration_, elapsed] {
         const std::optional<double> length = read(file);
-        QMetaObject::invokeMethod(qApp, [self, take, file, length, elapsed] {
+        postTo(qApp, [self, take, file, length, elapsed] {
             if (!self || take != self->take_) return;
             const double d = length.value_or(elapsed);
             if (!(d >= shortestTake)) {
@@ -237,7 +238,7 @@ void VoiceoverWorkflow::finish()
                 return;
             }
             self->transcribe(file, d);
-        }, Qt::QueuedConnection);
+        });
     });
 }
 
@@ -247,12 +248,12 @@ void VoiceoverWorkflow::transcribe(const std::filesystem::path& take, double dur
     setPhase({VoicePhase::Kind::transcribing, 0, 0});
     QPointer self(this);
     auto report = [self, id = take_](double fraction) {
-        QMetaObject::invokeMethod(qApp, [self, id, fraction] {
+        postTo(qApp, [self, id, fraction] {
             if (!self || id != self->take_ || self->phase_.kind != VoicePhase::Kind::transcribing) return;
             self->setPhase({VoicePhase::Kind::transcribing, 0, fraction});
-        }, Qt::QueuedConnection);
+        });
     };
-    worker_.start([self, id = take_, take, duration, run = transcribe_, locale = model_.project().localeID, report] {
+    startOn(worker_, [self, id = take_, take, duration, run = transcribe_, locale = model_.project().localeID, report] {
         std::vector<Word> words;
         std::optional<std::string> failure;
         try {
@@ -262,10 +263,10 @@ void VoiceoverWorkflow::transcribe(const std::filesystem::path& take, double dur
         } catch (...) {
             failure = "unknown error";
         }
-        QMetaObject::invokeMethod(qApp, [self, id, take, duration, words = std::move(words), failure]() mutable {
+        postTo(qApp, [self, id, take, duration, words = std::move(words), failure]() mutable {
             if (!self || id != self->take_) return;
             self->store(take, duration, std::move(words), failure);
-        }, Qt::QueuedConnection);
+        });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "export/SubtitleWriter.h"
 #include "platform/WholeFile.h"
 #include "speech/CaptionError.h"
+#include "platform/HandedOver.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -127,7 +128,7 @@ void ExportAction::encode(std::uint64_t run, const std::filesystem::path& destin
     worker_ = std::thread([this, run, destination, audioOnly, resolved, token = cancel_,
                            capture = std::move(capture)]() mutable {
         auto progress = [this, run](double fraction) {
-            QMetaObject::invokeMethod(this, [this, run, fraction] { reportProgress(run, fraction); }, Qt::QueuedConnection);
+            postTo(this, [this, run, fraction] { reportProgress(run, fraction); });
         };
         std::optional<QString> failure;
         bool cancelled = false;
@@ -141,12 +142,11 @@ void ExportAction::encode(std::uint64_t run, const std::filesystem::path& destin
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
-        QMetaObject::invokeMethod(
+        postTo(
             this,
             [this, run, destination, failure, cancelled, words = std::move(capture.timedWords)] {
                 finish(run, destination, words, failure, cancelled);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "text/ShortsPicker.h"
 
 #include "audio/Waveform.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -35,7 +36,7 @@ void ShortsPicker::inBackground(std::function<std::function<void(ShortsPicker&)>
 {
     std::thread([alive = alive_, self = this, work = std::move(work)] {
         auto then = work();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, self, then = std::move(then)] {
+        postTo(QCoreApplication::instance(), [alive, self, then = std::move(then)] {
             if (*alive && then) then(*self);
         });
     }).detach();

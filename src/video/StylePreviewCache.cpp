@@ -1,6 +1,7 @@
 #include "video/StylePreviewCache.h"
 
 #include "video/StylePreview.h"
+#include "platform/HandedOver.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -42,15 +43,14 @@ void StylePreviewCache::ensurePreview(const CaptionStyle& style, const std::stri
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     drawing_[key] = cancelled;
     QPointer<StylePreviewCache> self(this);
-    pool_.start([self, style, key, poster, size, reframe = project.reframe, focus, generation, cancelled] {
+    startOn(pool_, [self, style, key, poster, size, reframe = project.reframe, focus, generation, cancelled] {
         std::optional<QImage> picture;
         if (!*cancelled) picture = StylePreview::render(style, poster, size, reframe, focus);
-        QMetaObject::invokeMethod(
+        postTo(
             self.data(),
             [self, key, picture = std::move(picture), generation, cancelled] {
                 if (self) self->storeStylePreview(key, picture, generation, cancelled);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -14,6 +14,7 @@
 #include "ui/inspector/RowNote.h"
 #include "ui/theme/TextFitting.h"
 #include "ui/theme/Theme.h"
+#include "platform/HandedOver.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -203,14 +204,13 @@ void TranscribeAgainSheet::start()
         listening_ = true;
         // The answer is dropped once the sheet has closed.
         QPointer<TranscribeAgainSheet> self(this);
-        QThreadPool::globalInstance()->start([self, detect = machine_.detect, path = editor_.project().videoPath] {
+        startOn(*QThreadPool::globalInstance(), [self, detect = machine_.detect, path = editor_.project().videoPath] {
             auto heard = detect(path);
-            QMetaObject::invokeMethod(
+            postTo(
                 QCoreApplication::instance(),
                 [self, heard = std::move(heard)] {
                     if (self) self->heardBack(heard);
-                },
-                Qt::QueuedConnection);
+                });
         });
     }
     refresh();

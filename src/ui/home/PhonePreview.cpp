@@ -2,6 +2,7 @@
 
 #include "ui/theme/Theme.h"
 #include "video/StylePreview.h"
+#include "platform/HandedOver.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -32,17 +33,16 @@ void PhonePreview::setStyle(const CaptionStyle& style)
     hasStyle_ = true;
     const int generation = ++generation_;
     QPointer<PhonePreview> self(this);
-    pool_.start([self, generation, look = style] {
+    startOn(pool_, [self, generation, look = style] {
         auto image = CaptionStylePreview::render(look, sampleText);
         // The destructor waits for the pool, so the preview outlives this call.
-        QMetaObject::invokeMethod(
+        postTo(
             self.data(), [self, generation, image = std::move(image)] {
                 if (generation != self->generation_) return;  // another look came meanwhile
                 self->caption_ = image;
                 self->update();
                 emit self->captionChanged();
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/home/PosterCache.h"
 
 #include "model/ProjectStore.h"
+#include "platform/HandedOver.h"
 
 #include <QImageReader>
 #include <QPointer>
@@ -60,18 +61,17 @@ std::optional<QImage> PosterCache::poster(const Uuid& id)
     entry.image.reset();
     ++decodes_;
     QPointer<PosterCache> self(this);
-    pool_.start([self, key, file, stamp] {
+    startOn(pool_, [self, key, file, stamp] {
         auto image = decode(file);
         // The destructor waits for the pool, so the cache outlives this call.
-        QMetaObject::invokeMethod(
+        postTo(
             self.data(), [self, key, stamp, image = std::move(image)] {
                 auto found = self->entries_.find(key);
                 if (found == self->entries_.end() || found->stamp != stamp) return;  // a newer file took its place
                 found->pending = false;
                 found->image = image;
                 emit self->loaded(key);
-            },
-            Qt::QueuedConnection);
+            });
     });
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "ui/inspector/Checkerboard.h"
 #include "ui/inspector/KitColors.h"
 #include "video/StylePreview.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -41,14 +42,13 @@ void LiveStylePreview::start(std::uint64_t request, const CaptionStyle& look)
     drawing_ = true;
     ++started_;
     QPointer<LiveStylePreview> self(this);
-    pool_->start([self, request, look, text = text_] {
+    startOn(*pool_, [self, request, look, text = text_] {
         auto picture = CaptionStylePreview::render(look, text);
-        QMetaObject::invokeMethod(
+        postTo(
             qApp,
             [self, request, picture = std::move(picture)] {
                 if (self) self->deliver(request, picture);
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -19,6 +19,7 @@
 #include "ui/inspector/TimelinePayload.h"
 #include "ui/inspector/ValueRow.h"
 #include "video/effects/MatchCutRenderer.h"
+#include "platform/HandedOver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -574,9 +575,9 @@ void MatchCutSection::renderPreviews()
             continue;
         }
         QPointer<MatchCutSection> self(this);
-        previewPool().start([self, cut, size, key, word = shownWord_, seed = seed_] {
+        startOn(previewPool(), [self, cut, size, key, word = shownWord_, seed = seed_] {
             auto frames = MatchCutRenderer::previewFrames(cut, size);
-            QMetaObject::invokeMethod(
+            postTo(
                 QCoreApplication::instance(),
                 [self, frames = std::move(frames), key, word, seed, style = cut.style]() mutable {
                     PreviewCache::shared().store(key, frames);
@@ -584,8 +585,7 @@ void MatchCutSection::renderPreviews()
                     if (!self || self->shownWord_ != word || self->seed_ != seed) return;
                     self->previews_[style] = std::move(frames);
                     self->refresh();
-                },
-                Qt::QueuedConnection);
+                });
         });
     }
 }

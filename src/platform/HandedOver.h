@@ -1,0 +1,82 @@
+#pragma once
+// Work handed to another thread through Qt, marked with a HandOff so that a
+// thread-sanitized build sees what is in fact so: everything made before the
+// hand-over is seen by the work. Include it where Qt Core is linked.
+
+#include "platform/HandOff.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QRunnable>
+#include <QThreadPool>
+
+#include <type_traits>
+#include <utility>
+
+namespace vt {
+
+namespace detail {
+
+// A pool job made and filled on the starting thread. (Given as a bare
+// function, the job would be kept in a runnable that Qt makes, whose memory
+// and first read by the pool thread the sanitizer cannot place.) The pool
+// thread takes the hand-over before it reads the job; the pool deletes it
+// after the run, on that thread.
+template <class Job>
+class HandedRunnable final : public QRunnable {
+public:
+    explicit HandedRunnable(Job job) : job_(std::move(job)) { handOff_.give(); }
+    ~HandedRunnable() override { handOff_.take(); }
+
+    void run() override
+    {
+        handOff_.take();
+        job_();
+    }
+
+private:
+    HandOff handOff_;
+    Job job_;
+};
+
+// A call queued to another thread. Qt moves it into the event it posts, inside
+// invokeMethod, after the caller's last word; so each move gives the
+// hand-over once it has written. The receiving thread takes it before it
+// reads anything else: when it calls it, or when it lets it go uncalled (its
+// receiver gone first).
+template <class Work>
+class HandedCall {
+public:
+    explicit HandedCall(Work work) : work_(std::move(work)) { handOff_.give(); }
+    HandedCall(HandedCall&& other) : handOff_(other.handOff_), work_(std::move(other.work_)) { handOff_.give(); }
+    HandedCall& operator=(HandedCall&&) = delete;
+    ~HandedCall() { handOff_.take(); }
+
+    void operator()()
+    {
+        handOff_.take();
+        work_();
+    }
+
+private:
+    HandOff handOff_;
+    Work work_;
+};
+
+}  // namespace detail
+
+// Starts `job` on `pool`.
+template <class Job>
+void startOn(QThreadPool& pool, Job&& job)
+{
+    pool.start(new detail::HandedRunnable<std::decay_t<Job>>(std::forward<Job>(job)));
+}
+
+// Calls `work` on `receiver`'s thread, from its event queue.
+template <class Work>
+void postTo(QObject* receiver, Work&& work)
+{
+    QMetaObject::invokeMethod(receiver, detail::HandedCall<std::decay_t<Work>>(std::forward<Work>(work)), Qt::QueuedConnection);
+}
+
+}  // namespace vt
