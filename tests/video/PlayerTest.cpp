@@ -87,8 +87,12 @@ std::shared_ptr<PlayerItem> countingItem(const TempDir& dir)
 // into this and into what the test keeps, before they go. Its player and
 // look are set once the player exists, before it plays.
 struct SlowComposer {
+    explicit SlowComposer(std::function<int(double time)> blocks, std::int64_t blockFrames = 2400)
+        : blocks(std::move(blocks)), blockFrames(blockFrames)
+    {
+    }
     std::function<int(double time)> blocks;
-    std::int64_t blockFrames = 2400;  // sound frames of one block (48 kHz)
+    std::int64_t blockFrames;  // sound frames of one block (48 kHz)
     Player* player = nullptr;
     std::function<void()> look;  // after every block
     std::function<bool()> stop = [] { return false; };
