@@ -95,8 +95,8 @@ public:
     // the clock rather than ahead of it.
     QImage waitForFrame();
     // Pictures of the frame grid that playback passed without showing them:
-    // skipped by the composer or composed too late. Counted over the
-    // player's life.
+    // skipped by the composer, or overtaken by a newer finished picture
+    // before they could show. Counted over the player's life.
     std::int64_t droppedFrames() const;
 
 private:
