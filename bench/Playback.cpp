@@ -14,6 +14,19 @@
 // them. They count the pictures shown and dropped of the 900 in the output.
 // The Slowed run adds 40 ms to every picture, more than a frame interval,
 // as on a machine too busy to compose in time.
+//
+// The MatchCut runs play as the editor's preview does (composed at the full
+// render size, shown at the preview size) from 8 s to 12 s of the output
+// with an editorial match cut from 9 s to 11 s, whose pages change seven
+// times a second, first with its pages drawn as they are reached and then
+// with them drawn beforehand as the editor does when a card is placed. They
+// report the slowest wait between two shown pictures in that stretch, in
+// real milliseconds, and the pictures shown while the card is up. On 2 cores
+// of a machine loaded about 28 deep: drawn as reached, 759 ms and 3 pictures
+// (each page costs most of a second to draw the first time); drawn
+// beforehand, 121 ms and 51 pictures. Dropping every late picture, as the
+// player once did, gave 4025 ms with no picture of the card, and 1199 ms
+// with 4.
 
 #include "OffscreenApplication.h"
 #include "BenchCaptions.h"
@@ -21,6 +34,7 @@
 #include "support/TestVideos.h"
 #include "video/CompositionBuilder.h"
 #include "video/Player.h"
+#include "video/effects/MatchCutRenderer.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -115,11 +129,62 @@ void playRealTime(benchmark::State& state, RenderSize renderSize, QSize shown, i
     state.counters["dropped_frames"] = double(dropped) / double(state.iterations());
 }
 
+void playMatchCut(benchmark::State& state, bool prewarmed)
+{
+    constexpr double from = 8, cardStart = 9, to = 12;
+    PlacedMatchCut placed;
+    placed.cut.word = "Coffee";
+    placed.cut.style = MatchCut::Style::editorial;
+    placed.cut.seed = prewarmed ? 2 : 1;  // cards of their own in the shared frame cache
+    placed.cut.duration = 2;
+    placed.cut.cutsPerSecond = 7;
+    placed.start = cardStart;
+    const auto plain = playerItem({1080, 1920}, {540, 960}, 960);
+    RenderSnapshot snap = *plain->state->load();
+    snap.matchCuts = {placed};
+    auto item = std::make_shared<PlayerItem>(*plain);
+    item->state = std::make_shared<RenderState>(snap);
+    if (prewarmed) {
+        MatchCutRenderer::prewarm(placed.cut, QSize(1080, 1920));
+        for (std::int64_t i = 0; i < placed.cut.frameCount(); ++i)
+            while (!MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(placed.cut, i, QSize(1080, 1920))))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    double slowestGap = 0, cardPictures = 0;
+    for (auto _ : state) {
+        Player player;
+        player.seek(from);
+        player.replaceItem(item);
+        while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        player.setRate(1);
+        qint64 lastKey = player.currentFrame().cacheKey();
+        auto next = std::chrono::steady_clock::now();
+        auto changed = next;
+        while (player.rate() > 0 && player.currentTime() < to) {
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+            benchmark::DoNotOptimize(player.pullSound(block));
+            const QImage picture = player.currentFrame();
+            const auto now = std::chrono::steady_clock::now();
+            slowestGap = std::max(slowestGap, std::chrono::duration<double, std::milli>(now - changed).count());
+            if (picture.cacheKey() == lastKey) continue;
+            lastKey = picture.cacheKey();
+            changed = now;
+            const double clock = player.currentTime();
+            if (clock >= cardStart && clock < cardStart + placed.cut.duration) ++cardPictures;
+        }
+    }
+    state.counters["slowest_gap_ms"] = slowestGap;
+    state.counters["card_shown_frames"] = cardPictures / double(state.iterations());
+}
+
 void BM_PlayFullSizeShownAtPreview(benchmark::State& state) { play(state, {1080, 1920}, {540, 960}, 0); }
 void BM_PlayAtPreviewSize(benchmark::State& state) { play(state, {540, 960}, {}, 960); }
 void BM_PlayRealTimeFullSizeShownAtPreview(benchmark::State& state) { playRealTime(state, {1080, 1920}, {540, 960}, 0); }
 void BM_PlayRealTimeAtPreviewSize(benchmark::State& state) { playRealTime(state, {540, 960}, {}, 960); }
 void BM_PlayRealTimeSlowedAtPreviewSize(benchmark::State& state) { playRealTime(state, {540, 960}, {}, 960, 40); }
+void BM_PlayRealTimeMatchCut(benchmark::State& state) { playMatchCut(state, false); }
+void BM_PlayRealTimeMatchCutPrewarmed(benchmark::State& state) { playMatchCut(state, true); }
 
 }  // namespace
 
@@ -128,3 +193,5 @@ BENCHMARK(BM_PlayAtPreviewSize)->Unit(benchmark::kSecond)->Iterations(1)->UseRea
 BENCHMARK(BM_PlayRealTimeFullSizeShownAtPreview)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeAtPreviewSize)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeSlowedAtPreviewSize)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlayRealTimeMatchCut)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlayRealTimeMatchCutPrewarmed)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -6,7 +6,6 @@
 #include "platform/ThreadPriority.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -15,6 +14,13 @@ namespace vt {
 namespace {
 
 constexpr std::size_t queueCapacity = 3;  // pictures composed ahead of the clock
+
+// Composing costs are learned per half second of the timeline: short enough
+// that a title card or a cutaway has stretches of its own, long enough that
+// a composer slower than real time still composes a picture or two in each.
+constexpr double stretchSeconds = 0.5;
+
+std::int64_t stretchOf(double time) { return static_cast<std::int64_t>(std::floor(time / stretchSeconds)); }
 
 double fpsOf(const PlayerItem& item) { return item.fps > 0 ? item.fps : 30; }
 
@@ -45,6 +51,8 @@ Player::~Player()
 void Player::replaceItem(std::shared_ptr<const PlayerItem> item)
 {
     std::unique_lock lock(lock_);
+    // What composing costs where is the old item's, whose timeline may differ.
+    if (item != item_) stretchComposeSeconds_.clear();
     item_ = std::move(item);
     mixer_ = item_ ? std::make_unique<CompositionMixer>(item_->composition, item_->audioMix, format_) : nullptr;
     clock_ = item_ ? std::clamp(clock_, 0.0, item_->duration) : 0;
@@ -142,6 +150,8 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
     // to its own; the pictures after it pay neither, so its time says nothing
     // of how far ahead playing must compose.
     bool first = true;
+    double startClock = 0;
+    bool wasPlaying = false;
     for (auto k = std::min(frameAt(from, fps), last);; ++k) {
         {
             std::unique_lock lock(lock_);
@@ -153,49 +163,61 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
                 changed_.notify_all();
                 return;
             }
+            startClock = clock_;
+            wasPlaying = rate_ > 0 && !stepped_;
         }
         const double time = double(k) / fps;
-        const auto start = std::chrono::steady_clock::now();
         QImage image = video.frame(time, item.frameSize);  // composed without the lock
         if (item.composed) item.composed(time);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::lock_guard guard(lock_);
         if (generation_ != generation) return;
-        if (!std::exchange(first, false)) learnComposeTime(took.count());
+        // The cost that matters is how far the sound moved meanwhile: that is
+        // where the clock will be when the next picture is done. Paused, or
+        // with the clock waiting for each picture, it moves by other rules.
+        if (!std::exchange(first, false) && wasPlaying && rate_ > 0 && !stepped_)
+            learnComposeTime(time, (clock_ - startClock) / rate_);
         queue_.push_back({time, std::move(image)});
         changed_.notify_all();
     }
 }
 
 // Picture k, unless the clock will have left it by the time it is composed:
-// then the picture for where the clock will be, and those passed over are
-// dropped. Half a frame more than the usual composing time lets a picture
-// that takes a little longer than usual still arrive in time.
+// then the first picture after it that will still be on screen when it is
+// done, and those passed over are dropped. What a picture costs depends on
+// where it is (a title card costs far more than the video around it), so
+// each candidate is judged by the cost learned for its own stretch. Half a
+// frame more lets a picture that takes a little longer than usual still
+// arrive in time.
 std::int64_t Player::nextPicture(std::int64_t k, std::int64_t last, double fps)
 {
     if (rate_ <= 0 || k > last) return k;
-    const double ready = stepped_ ? clock_ : clock_ + rate_ * composeSeconds_ + 0.5 / fps;
-    const auto due = std::min(frameAt(ready, fps), last);
-    if (due <= k) return k;
+    const auto readyAt = [&](std::int64_t j) {
+        return stepped_ ? clock_ : clock_ + rate_ * composeSecondsAt(double(j) / fps) + 0.5 / fps;
+    };
+    auto due = std::max(k, std::min(frameAt(clock_, fps), last));
+    while (due < last && frameAt(readyAt(due), fps) > due) ++due;
     dropped_ += due - k;
     return due;
 }
 
-// Measured in real time, not by the clock, which a sound device moves in
-// bursts. It follows a slower picture halfway and a faster one a fifth of the
-// way: one quick picture does not make the next ones late, and one slow
-// picture does not send the next far ahead (a long skip costs decoding,
-// which would make the picture after it slower still).
-void Player::learnComposeTime(double seconds)
+double Player::composeSecondsAt(double time) const
 {
-    composeSeconds_ += (seconds - composeSeconds_) * (seconds > composeSeconds_ ? 0.5 : 0.2);
+    const auto known = stretchComposeSeconds_.find(stretchOf(time));
+    return known != stretchComposeSeconds_.end() ? known->second : composeSeconds_;
 }
 
-// A picture is late once the clock has passed its whole frame interval.
-bool Player::isLate(const Picture& picture) const
+// Each estimate follows each picture halfway, slower or faster alike: a
+// picture that comes late still shows, just behind the sound, and one that
+// comes early waits for the sound with the screen unchanged, so guessing
+// short costs no more than guessing long (when a title card's pages are
+// drawn ahead in the background, its pictures get far cheaper at once). A
+// sound device moves the clock in bursts; the estimates smooth them out. A
+// stretch's first picture is all that is known of it, so it is taken as it is.
+void Player::learnComposeTime(double time, double seconds)
 {
-    const double fps = item_ ? fpsOf(*item_) : 30;
-    return rate_ > 0 && clock_ > picture.time + 1 / fps + 1e-9;
+    const auto follow = [seconds](double& estimate) { estimate += (seconds - estimate) * 0.5; };
+    if (auto [stretch, added] = stretchComposeSeconds_.try_emplace(stretchOf(time), seconds); !added) follow(stretch->second);
+    follow(composeSeconds_);
 }
 
 double Player::duration() const
@@ -255,16 +277,14 @@ QImage Player::takeFrame(std::unique_lock<std::mutex>& lock, bool wait)
             popped = true;
         };
         while (queue_.size() > 1 && queue_[1].time <= clock_ + 1e-9) pop();
+        // The newest finished picture the sound has reached shows, even one
+        // that came after its time: when composing is slower than real time
+        // every picture is late, and dropping them all would freeze the screen.
         if (!queue_.empty() && queue_.front().time <= clock_ + 1e-9) {
-            const bool fresh = queue_.front().image.cacheKey() != shown_.image.cacheKey();
-            if (fresh && isLate(queue_.front())) {
-                pop();  // the sound has moved on: showing it would put the picture behind
-            } else {
-                shown_ = queue_.front();
-                if (queue_.size() > 1 || composedAll_) {
-                    queue_.pop_front();
-                    popped = true;
-                }
+            shown_ = queue_.front();
+            if (queue_.size() > 1 || composedAll_) {
+                queue_.pop_front();
+                popped = true;
             }
         } else if (shown_.image.isNull() && !queue_.empty() && rate_ <= 0) {
             // Paused before the first picture's time. While playing, a

@@ -9,8 +9,13 @@
 // When composing cannot keep up, the picture follows the sound instead of
 // falling behind it: the worker skips the pictures the clock will have left
 // by the time they could be ready and composes the one for where the clock
-// will be, and a picture that still arrives after its time has passed is
-// never shown. Both count as dropped.
+// will be then, as learned from how far the clock moved while earlier
+// pictures of the same stretch of the timeline were composed (a title card
+// costs far more than the plain video around it). The screen shows the
+// newest finished picture at or before the clock, however late it came, so
+// it keeps moving when every picture is late; only a picture that a newer
+// one overtook before it could show is passed over. Skipped and overtaken
+// pictures count as dropped.
 //
 // Threads: every member is called from one thread (the main thread in the
 // program) except pullSound, which the sound device may call from its own;
@@ -27,6 +32,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -89,8 +95,8 @@ public:
     // the clock rather than ahead of it.
     QImage waitForFrame();
     // Pictures of the frame grid that playback passed without showing them:
-    // skipped by the composer or composed too late. Counted over the
-    // player's life.
+    // skipped by the composer, or overtaken by a newer finished picture
+    // before they could show. Counted over the player's life.
     std::int64_t droppedFrames() const;
 
 private:
@@ -102,8 +108,8 @@ private:
     void composeLoop();
     void composeFrom(CompositionVideo& video, const PlayerItem& item, std::uint64_t generation, double from);
     std::int64_t nextPicture(std::int64_t k, std::int64_t last, double fps);  // with lock_ held
-    void learnComposeTime(double seconds);                                    // with lock_ held
-    bool isLate(const Picture& picture) const;                                // with lock_ held
+    double composeSecondsAt(double time) const;                               // with lock_ held
+    void learnComposeTime(double time, double seconds);                       // with lock_ held
     bool holdsPictureForClock() const;                                        // with lock_ held
     QImage takeFrame(std::unique_lock<std::mutex>& lock, bool wait);
     static void squeeze(const media::AudioBuffer& source, media::AudioBuffer& out, double rate);
@@ -120,7 +126,11 @@ private:
     std::deque<Picture> queue_;
     bool composedAll_ = false;
     Picture shown_;
-    double composeSeconds_ = 0;  // how long a picture takes to compose, in real time
+    // How long a picture takes to compose, in seconds of sound played at
+    // normal speed: for each stretch of the item's timeline, and the latest
+    // for any stretch (used where a stretch has not been composed yet).
+    std::map<std::int64_t, double> stretchComposeSeconds_;
+    double composeSeconds_ = 0;
     bool stepped_ = false;       // waitForFrame has been used
     std::int64_t dropped_ = 0;
     bool stopping_ = false;

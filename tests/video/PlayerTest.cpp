@@ -13,8 +13,8 @@
 #include <cmath>
 #include <functional>
 #include <future>
-#include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 
 using namespace vt;
@@ -76,45 +76,40 @@ std::shared_ptr<PlayerItem> countingItem(const TempDir& dir)
 }
 
 // A composer slowed on purpose, with the sound device played from it: each
-// picture takes three 50 ms blocks of sound to compose (one and a half frame
-// intervals at 10 fps), and the screen looks after each block. While more
-// than one composed picture still waits ahead of the clock the device plays
-// on, as a real one would: the composer is then waiting for room in its
-// queue, and only the sound moving on makes room. So the clock moves by
-// blocks, never by the machine's speed, and nothing waits for ever.
+// picture takes `blocks(time)` blocks of sound to compose, and the screen
+// looks after each block. While more than one composed picture still waits
+// ahead of the clock the device plays on, as a real one would: the composer
+// is then waiting for room in its queue, and only the sound moving on makes
+// room. So the clock moves by blocks, never by the machine's speed, and
+// nothing waits for ever.
 //
-// The composing thread calls into this and into what its test declared before
-// it, until the player joins that thread as it ends (detaching the item does
-// not wait for a picture being composed): so the slow composer owns the
-// player, and ends it first.
+// Declared before its player: the player stops its composer, which calls
+// into this and into what the test keeps, before they go. Its player and
+// look are set once the player exists, before it plays.
 struct SlowComposer {
-    SlowComposer(std::unique_ptr<Player> owned, std::function<void()> look, std::function<bool()> stop = [] { return false; })
-        : owned(std::move(owned)), player(*this->owned), look(std::move(look)), stop(std::move(stop))
+    explicit SlowComposer(std::function<int(double time)> blocks, std::int64_t blockFrames = 2400)
+        : blocks(std::move(blocks)), blockFrames(blockFrames)
     {
     }
-    ~SlowComposer() { owned.reset(); }
-    SlowComposer(const SlowComposer&) = delete;
-    SlowComposer& operator=(const SlowComposer&) = delete;
-
-    std::unique_ptr<Player> owned;
-    Player& player;
+    std::function<int(double time)> blocks;
+    std::int64_t blockFrames;  // sound frames of one block (48 kHz)
+    Player* player = nullptr;
     std::function<void()> look;  // after every block
-    std::function<bool()> stop;
-    std::vector<double> composed;  // on the composing thread
+    std::function<bool()> stop = [] { return false; };
+    std::vector<double> composed;  // on the composing thread, pictures done
 
     void operator()(double time)
     {
         const auto block = [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            player.pullSound(2400);
+            player->pullSound(blockFrames);
             look();
         };
         const auto waitingAhead = [&] {
-            const double clock = player.currentTime();
+            const double clock = player->currentTime();
             return std::count_if(composed.begin(), composed.end(), [&](double t) { return t > clock + 1e-9; });
         };
-        for (int i = 0; i < 3 && !stop(); ++i) block();
-        while (!stop() && player.rate() > 0 && waitingAhead() > 1) block();
+        for (int i = blocks(time); i > 0 && !stop(); --i) block();
+        while (!stop() && player->rate() > 0 && waitingAhead() > 1) block();
         composed.push_back(time);
     }
 };
@@ -223,25 +218,33 @@ TEST(Player, AClockAtTheVeryEndShowsTheLastPicture)
     }
 }
 
-TEST(Player, ASlowComposerDropsLatePicturesAndKeepsToTheSound)
+TEST(Player, AComposerSlowerThanRealTimeStillMovesThePicture)
 {
+    // Every picture takes longer than its frame interval: 110 to 170 ms of
+    // sound, varying from one to the next, at 10 frames a second. Every
+    // picture is late, and the screen still shows the newest finished one
+    // the sound has reached, so it changes at least every 250 ms.
     TempDir dir;
-    struct Seen {
-        int picture;
+    struct Look {
         double clock;
+        int shown;
+        int newest;  // the newest finished picture at or before the clock
     };
-    std::vector<Seen> seen;  // each picture when it first shows
+    std::vector<Look> looks;  // on the composing thread
     std::promise<void> composedLast;
-    qint64 lastKey = 0;
-    auto owned = std::make_unique<Player>();  // ended by the slow composer
-    Player& player = *owned;
-    const auto look = [&](bool wait) {
-        const QImage picture = wait ? player.waitForFrame() : player.currentFrame();
-        if (picture.isNull() || picture.cacheKey() == lastKey) return;
-        lastKey = picture.cacheKey();
-        seen.push_back({vt::test::countedFrame(picture), player.currentTime()});
+    std::minstd_rand spread(44);
+    SlowComposer slow{[&](double) { return 11 + int(spread() % 7); }, 480};  // 10 ms blocks
+    Player player;
+    slow.player = &player;
+    slow.look = [&] {
+        const QImage picture = player.currentFrame();
+        if (picture.isNull()) return;
+        const double clock = player.currentTime();
+        int newest = -1;
+        for (double t : slow.composed)
+            if (t <= clock + 1e-9) newest = std::max(newest, int(std::lround(t * 10)));
+        looks.push_back({clock, vt::test::countedFrame(picture), newest});
     };
-    SlowComposer slow{std::move(owned), [&] { look(false); }};
     auto item = countingItem(dir);
     item->composed = [&](double time) {
         slow(time);
@@ -250,20 +253,78 @@ TEST(Player, ASlowComposerDropsLatePicturesAndKeepsToTheSound)
     player.setRate(1);
     player.replaceItem(item);
     ASSERT_EQ(composedLast.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    // The sound plays on to the end, however far ahead the last picture was.
-    while (player.rate() > 0) {
-        player.pullSound(2400);
-        look(false);
-    }
-    look(true);
 
-    ASSERT_GE(seen.size(), 5u) << "the picture moves on with the sound";
-    for (const Seen& s : seen) {
+    ASSERT_GE(looks.size(), 2u) << "pictures show while playing";
+    std::vector<int> seen;
+    double changed = looks.front().clock, slowest = 0;
+    for (const Look& l : looks) {
+        EXPECT_EQ(l.shown, l.newest) << "at " << l.clock;
+        if (seen.empty() || l.shown != seen.back()) {
+            seen.push_back(l.shown);
+            changed = l.clock;
+        }
+        slowest = std::max(slowest, l.clock - changed);
+    }
+    EXPECT_LE(slowest, 0.25) << "the longest the picture stood still while playing, in seconds of sound";
+    EXPECT_GE(seen.size(), 10u);
+
+    // The sound plays on to the end, however far ahead the last picture was.
+    while (player.rate() > 0) player.pullSound(2400);
+    const QImage last = player.waitForFrame();
+    EXPECT_EQ(vt::test::countedFrame(last), 24) << "the end shows the last picture";
+    if (vt::test::countedFrame(last) != seen.back()) seen.push_back(vt::test::countedFrame(last));
+    EXPECT_EQ(player.droppedFrames(), 25 - std::int64_t(seen.size())) << "each picture is shown or dropped, once";
+}
+
+TEST(Player, PicturesAreAimedByWhatTheirStretchOfTheTimelineCosts)
+{
+    // Pictures from 1.0 s to 1.5 s cost 400 ms of sound each, like a title
+    // card; the others 120 ms, also slower than real time. Once played
+    // through, playing again, each picture is composed for where the clock
+    // will be when it is done, judged by what its own stretch costs: it
+    // shows within its frame interval, not a card's cost late.
+    TempDir dir;
+    struct Shown {
+        int picture;
+        double clock;
+    };
+    std::vector<Shown> shown[2];  // for each run, each picture when it first shows
+    int run = 0;
+    qint64 lastKey = 0;
+    std::promise<void> composedLast[2];
+    SlowComposer slow{[](double t) { return t >= 1.0 - 1e-9 && t < 1.5 - 1e-9 ? 40 : 12; }, 480};
+    Player player;
+    slow.player = &player;
+    slow.look = [&] {
+        const QImage picture = player.currentFrame();
+        if (picture.isNull() || picture.cacheKey() == lastKey) return;
+        lastKey = picture.cacheKey();
+        shown[run].push_back({vt::test::countedFrame(picture), player.currentTime()});
+    };
+    auto item = countingItem(dir);
+    item->composed = [&](double time) {
+        slow(time);
+        if (time >= 2.4 - 1e-9) composedLast[run].set_value();
+    };
+    player.setRate(1);
+    player.replaceItem(item);
+    ASSERT_EQ(composedLast[0].get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    while (player.rate() > 0) player.pullSound(2400);
+    ASSERT_EQ(player.currentTime(), 2.5);
+
+    run = 1;  // the composer is idle: it composed the last picture
+    slow.composed.clear();
+    player.setRate(1);
+    player.seek(0);
+    ASSERT_EQ(composedLast[1].get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+
+    ASSERT_GE(shown[1].size(), 10u);
+    EXPECT_TRUE(std::any_of(shown[1].begin(), shown[1].end(), [](const Shown& s) { return s.picture >= 10 && s.picture < 15; }))
+        << "the dear stretch is shown too";
+    for (const Shown& s : shown[1]) {
         EXPECT_LE(s.picture / 10.0, s.clock + 1e-6) << s.picture;
         EXPECT_LT(s.clock - s.picture / 10.0, 0.1 + 1e-6) << "picture " << s.picture << " shown at " << s.clock;
     }
-    EXPECT_EQ(seen.back().picture, 24) << "the end shows the last picture";
-    EXPECT_EQ(player.droppedFrames(), 25 - std::int64_t(seen.size())) << "each picture is shown or dropped, once";
 }
 
 TEST(Player, PausingShowsThePictureForTheClockEvenOneThatWasSkipped)
@@ -275,9 +336,10 @@ TEST(Player, PausingShowsThePictureForTheClockEvenOneThatWasSkipped)
     std::promise<void> inGap;
     bool stopped = false;  // on the composing thread
     double composing = 0;
-    auto owned = std::make_unique<Player>();  // ended by the slow composer
-    Player& player = *owned;
-    SlowComposer slow{std::move(owned), [&] {
+    SlowComposer slow{[](double) { return 3; }};
+    Player player;
+    slow.player = &player;
+    slow.look = [&] {
         const auto at = static_cast<int>(std::floor(player.currentTime() * 10 + 1e-9));
         const QImage shown = player.currentFrame();
         const bool skipped = at < std::lround(composing * 10) && (shown.isNull() || vt::test::countedFrame(shown) != at);
@@ -285,7 +347,8 @@ TEST(Player, PausingShowsThePictureForTheClockEvenOneThatWasSkipped)
             stopped = true;
             inGap.set_value();
         }
-    }, [&] { return stopped; }};
+    };
+    slow.stop = [&] { return stopped; };
     auto item = countingItem(dir);
     item->composed = [&](double time) {
         composing = time;
