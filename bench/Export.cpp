@@ -7,14 +7,18 @@
 // a 40-frame lookahead, 1.5 threads a core), so the encoder's own frames,
 // most of either side's memory, weigh the same on both.
 //
-// On the export line, `ratio_to_floor` is its wall time over the floor's
-// (the floor runs first) and `cpu_ratio_to_floor` the same for the CPU time
-// both took; pin both to the same cores with `taskset` to compare like with
-// like. `peak_MB` is how far the process's resident size rose during the
-// export (the floor's is ffmpeg's own peak), `mem_ratio_to_floor` the one
-// over the other, and `left_MB` what stayed resident after the export
-// (mostly libraries and fonts loaded once). Run with --benchmark_filter and
-// a shorter `BENCH_EXPORT_SECONDS` to see memory stay flat with the length.
+// The export line runs the floor and the export in turn, `BENCH_EXPORT_ROUNDS`
+// times (3 unless given), the floor first in one round and second in the
+// next, so that other work on the machine slows both alike; pin the program
+// with `taskset` to compare on given cores. `ratio_to_floor` is the median
+// over the rounds of the export's wall time over the floor's in the same
+// round (`ratio_min` and `ratio_max` the extremes), `cpu_ratio_to_floor` the
+// same for the CPU time both took. `peak_MB` is the most the process's
+// resident size rose during an export (the floor's is ffmpeg's own peak),
+// `mem_ratio_to_floor` that over the floor's median peak, and `left_MB` what
+// stayed resident after the last export (mostly libraries and fonts loaded
+// once). Run with --benchmark_filter and a shorter `BENCH_EXPORT_SECONDS` to
+// see memory stay flat with the length.
 
 #include "OffscreenApplication.h"
 #include "export/CompositionExportComposer.h"
@@ -34,11 +38,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace vt;
 
@@ -50,6 +56,19 @@ double seconds()
 {
     const char* given = std::getenv("BENCH_EXPORT_SECONDS");
     return given ? std::atof(given) : 30.0;
+}
+
+int rounds()
+{
+    const char* given = std::getenv("BENCH_EXPORT_ROUNDS");
+    return given ? std::max(std::atoi(given), 1) : 3;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 const std::filesystem::path& source()
@@ -152,24 +171,15 @@ double cpuSeconds()
     return cpuSecondsOf(usage);
 }
 
-double floorSeconds = 0;
-double floorCpuSeconds = 0;
+// The floor's median peak, for the lines after the export's.
 double floorPeakMB = 0;
 
-void BM_FfmpegFloor(benchmark::State& state)
+ChildRun runFloor()
 {
     const std::string cmd = "ffmpeg -v error -y -i " + test::shellQuote(source().string()) +
                             " -c:v libx264 -profile:v high -b:v 10M -g 60 -pix_fmt yuv420p -c:a aac -b:a 192k -ar 48000 -ac 2 " +
                             test::shellQuote((std::filesystem::temp_directory_path() / "vellumtide-bench-floor.mp4").string());
-    for (auto _ : state) {
-        const ChildRun run = runChild(cmd);
-        if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) state.SkipWithError("ffmpeg failed");
-        floorSeconds = run.seconds;
-        floorCpuSeconds = run.cpuSeconds;
-        floorPeakMB = run.peakMB;
-    }
-    state.counters["cpu_s"] = floorCpuSeconds;
-    state.counters["peak_MB"] = floorPeakMB;
+    return runChild(cmd);
 }
 
 void exportOnce(const ExportRequest& r, const std::filesystem::path& to)
@@ -181,26 +191,71 @@ void exportOnce(const ExportRequest& r, const std::filesystem::path& to)
     Exporter::exportVideo(*video, audio.get(), settings, to, {}, CancelToken());
 }
 
+struct ExportRun {
+    double seconds = 0;     // wall
+    double cpuSeconds = 0;  // user and system
+    double peakMB = 0;      // the rise of the resident size
+    double leftMB = 0;      // what stayed resident
+};
+
+ExportRun runExport(const ExportRequest& r, const std::filesystem::path& to)
+{
+    const PeakRise rise;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = cpuSeconds();
+    exportOnce(r, to);
+    ExportRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = cpuSeconds() - cpuBefore;
+    run.peakMB = rise.megabytes();
+    run.leftMB = rise.leftMegabytes();
+    return run;
+}
+
 void BM_Export(benchmark::State& state)
 {
     const ExportRequest r = request();
     test::TempDir dir;
-    double took = 0, cpu = 0, peak = 0, left = 0;
+    std::vector<double> wallRatios, cpuRatios, floorSeconds, floorCpu, floorPeaks, took, cpu;
+    double peak = 0, left = 0;
     for (auto _ : state) {
-        const PeakRise rise;
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuBefore = cpuSeconds();
-        exportOnce(r, dir / "export.mp4");
-        took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = cpuSeconds() - cpuBefore;
-        peak = rise.megabytes();
-        left = rise.leftMegabytes();
+        for (int round = 0; round < rounds(); ++round) {
+            ChildRun floor;
+            ExportRun ours;
+            if (round % 2 == 0) {
+                floor = runFloor();
+                ours = runExport(r, dir / "export.mp4");
+            } else {
+                ours = runExport(r, dir / "export.mp4");
+                floor = runFloor();
+            }
+            if (!WIFEXITED(floor.status) || WEXITSTATUS(floor.status) != 0) {
+                state.SkipWithError("ffmpeg failed");
+                return;
+            }
+            wallRatios.push_back(ours.seconds / floor.seconds);
+            cpuRatios.push_back(ours.cpuSeconds / floor.cpuSeconds);
+            floorSeconds.push_back(floor.seconds);
+            floorCpu.push_back(floor.cpuSeconds);
+            if (floor.peakMB > 0) floorPeaks.push_back(floor.peakMB);
+            took.push_back(ours.seconds);
+            cpu.push_back(ours.cpuSeconds);
+            peak = std::max(peak, ours.peakMB);
+            left = ours.leftMB;
+        }
     }
-    state.counters["cpu_s"] = cpu;
-    if (floorSeconds > 0) state.counters["ratio_to_floor"] = took / floorSeconds;
-    if (floorCpuSeconds > 0) state.counters["cpu_ratio_to_floor"] = cpu / floorCpuSeconds;
+    floorPeakMB = median(floorPeaks);
+    state.counters["s"] = median(took);
+    state.counters["cpu_s"] = median(cpu);
+    state.counters["floor_s"] = median(floorSeconds);
+    state.counters["floor_cpu_s"] = median(floorCpu);
+    state.counters["ratio_to_floor"] = median(wallRatios);
+    state.counters["ratio_min"] = *std::min_element(wallRatios.begin(), wallRatios.end());
+    state.counters["ratio_max"] = *std::max_element(wallRatios.begin(), wallRatios.end());
+    state.counters["cpu_ratio_to_floor"] = median(cpuRatios);
     state.counters["peak_MB"] = peak;
     state.counters["left_MB"] = left;
+    state.counters["floor_peak_MB"] = floorPeakMB;
     if (floorPeakMB > 0) state.counters["mem_ratio_to_floor"] = peak / floorPeakMB;
 }
 
@@ -275,7 +330,6 @@ void BM_ExportStages(benchmark::State& state)
     state.counters["convert_ms"] = perFrame(converting);
 }
 
-BENCHMARK(BM_FfmpegFloor)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Export)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportAfterThumbnails)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportStages)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
