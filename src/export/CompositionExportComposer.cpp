@@ -6,6 +6,8 @@
 #include "video/CompositionMixer.h"
 #include "video/CompositionVideo.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +22,16 @@ public:
     {
     }
 
-    ~CompositionExportVideo() override { CaptionRenderer::forgetDrawn(); }
+    // The readers' decoded pictures lie in the allocator's pools that an
+    // export keeps (FramePipeline::keepFrameSizedBlocks) once they are
+    // freed; they are handed back to the system with the drawn captions
+    // rather than kept until the next export.
+    ~CompositionExportVideo() override
+    {
+        video_.reset();
+        CaptionRenderer::forgetDrawn();
+        malloc_trim(0);
+    }
 
     double duration() const override { return snapshot_.plan.outputLength(); }
 
