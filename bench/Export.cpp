@@ -23,6 +23,7 @@
 #include "OffscreenApplication.h"
 #include "export/CompositionExportComposer.h"
 #include "export/Exporter.h"
+#include "export/FramePipeline.h"
 #include "platform/media/MediaWriter.h"
 #include "video/CompositionVideo.h"
 #include "video/Filmstrip.h"
@@ -295,9 +296,11 @@ void BM_ExportAfterThumbnails(benchmark::State& state)
 
 // Where one frame's time goes, on one thread, stage by stage (milliseconds
 // a frame): reading the sources (decoding and converting to RGB), composing
-// (framing, captions), converting to the encoder's pixel format.
+// (framing, captions), converting to the encoder's pixel format. The
+// allocator keeps frame-sized blocks as it does in an export.
 void BM_ExportStages(benchmark::State& state)
 {
+    FramePipeline::keepFrameSizedBlocks();
     const ExportRequest r = request();
     const BuildResult built = CompositionBuilder::build(CompositionExportComposer::buildRequest(r, true));
     RenderSnapshot snap = r.snapshot;
