@@ -22,10 +22,10 @@ public:
     {
     }
 
-    // The readers' decoded pictures lie in the allocator's pools that an
-    // export keeps (FramePipeline::keepFrameSizedBlocks) once they are
-    // freed; they are handed back to the system with the drawn captions
-    // rather than kept until the next export.
+    // Once freed, the readers' decoded pictures lie in the pools an export
+    // keeps (FramePipeline::keepFrameSizedBlocks); what of them the
+    // allocator can hand back goes with the drawn captions rather than
+    // staying until the next export.
     ~CompositionExportVideo() override
     {
         video_.reset();

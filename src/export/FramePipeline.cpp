@@ -148,8 +148,10 @@ void FramePipeline::compose(media::PictureConverter converter)
 // and zeroed page by page again: a tenth more CPU than the encoder alone
 // takes, as much as composing itself. Kept in the allocator's pools instead,
 // they are reused frame after frame, and the pools hold no more than the
-// frames in flight; the exporter hands what lies free back to the system
-// when an export starts and when it ends.
+// frames in flight. The exporter hands what lies free between blocks in use
+// back to the system when an export starts and when it ends; the free end of
+// each thread's pool (a few frames, which the allocator cannot hand back on
+// demand) stays for the next export or preview to reuse.
 void FramePipeline::keepFrameSizedBlocks()
 {
     static std::once_flag once;
