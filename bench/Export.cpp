@@ -14,11 +14,12 @@
 // over the rounds of the export's wall time over the floor's in the same
 // round (`ratio_min` and `ratio_max` the extremes), `cpu_ratio_to_floor` the
 // same for the CPU time both took. `peak_MB` is the most the process's
-// resident size rose during an export (the floor's is ffmpeg's own peak),
-// `mem_ratio_to_floor` that over the floor's median peak, and `left_MB` what
-// stayed resident after the last export (mostly libraries and fonts loaded
-// once). Run with --benchmark_filter and a shorter `BENCH_EXPORT_SECONDS` to
-// see memory stay flat with the length.
+// resident size rose above where it stood before the first export (the
+// floor's is ffmpeg's own peak), `mem_ratio_to_floor` that over the floor's
+// median peak, and `left_MB` what stayed resident above that after the last
+// export (mostly libraries and fonts loaded once, and what the allocator
+// keeps for the next export). Run with --benchmark_filter and a shorter
+// `BENCH_EXPORT_SECONDS` to see memory stay flat with the length.
 
 #include "OffscreenApplication.h"
 #include "export/CompositionExportComposer.h"
@@ -113,6 +114,9 @@ public:
         std::ofstream("/proc/self/clear_refs") << "5";
         start_ = statusMegabytes("VmRSS");
     }
+    // The same, measured from an earlier resident size: what earlier
+    // exports kept resident still counts.
+    explicit PeakRise(double fromMB) : PeakRise() { start_ = fromMB; }
     double megabytes() const { return statusMegabytes("VmHWM") - start_; }
     // What is still resident above the start.
     double leftMegabytes() const { return statusMegabytes("VmRSS") - start_; }
@@ -195,13 +199,13 @@ void exportOnce(const ExportRequest& r, const std::filesystem::path& to)
 struct ExportRun {
     double seconds = 0;     // wall
     double cpuSeconds = 0;  // user and system
-    double peakMB = 0;      // the rise of the resident size
-    double leftMB = 0;      // what stayed resident
+    double peakMB = 0;      // the rise of the resident size above `fromMB`
+    double leftMB = 0;      // what stayed resident above `fromMB`
 };
 
-ExportRun runExport(const ExportRequest& r, const std::filesystem::path& to)
+ExportRun runExport(const ExportRequest& r, const std::filesystem::path& to, double fromMB)
 {
-    const PeakRise rise;
+    const PeakRise rise(fromMB);
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = cpuSeconds();
     exportOnce(r, to);
@@ -219,15 +223,18 @@ void BM_Export(benchmark::State& state)
     test::TempDir dir;
     std::vector<double> wallRatios, cpuRatios, floorSeconds, floorCpu, floorPeaks, took, cpu;
     double peak = 0, left = 0;
+    // Rises are measured from before the first export: what one export keeps
+    // resident is not hidden from the next one's figures.
+    const double fromMB = statusMegabytes("VmRSS");
     for (auto _ : state) {
         for (int round = 0; round < rounds(); ++round) {
             ChildRun floor;
             ExportRun ours;
             if (round % 2 == 0) {
                 floor = runFloor();
-                ours = runExport(r, dir / "export.mp4");
+                ours = runExport(r, dir / "export.mp4", fromMB);
             } else {
-                ours = runExport(r, dir / "export.mp4");
+                ours = runExport(r, dir / "export.mp4", fromMB);
                 floor = runFloor();
             }
             if (!WIFEXITED(floor.status) || WEXITSTATUS(floor.status) != 0) {
