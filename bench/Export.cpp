@@ -7,18 +7,24 @@
 // a 40-frame lookahead, 1.5 threads a core), so the encoder's own frames,
 // most of either side's memory, weigh the same on both.
 //
-// On the export line, `ratio_to_floor` is its wall time over the floor's
-// (the floor runs first) and `cpu_ratio_to_floor` the same for the CPU time
-// both took; pin both to the same cores with `taskset` to compare like with
-// like. `peak_MB` is how far the process's resident size rose during the
-// export (the floor's is ffmpeg's own peak), `mem_ratio_to_floor` the one
-// over the other, and `left_MB` what stayed resident after the export
-// (mostly libraries and fonts loaded once). Run with --benchmark_filter and
-// a shorter `BENCH_EXPORT_SECONDS` to see memory stay flat with the length.
+// The export line runs the floor and the export in turn, `BENCH_EXPORT_ROUNDS`
+// times (3 unless given), the floor first in one round and second in the
+// next, so that other work on the machine slows both alike; pin the program
+// with `taskset` to compare on given cores. `ratio_to_floor` is the median
+// over the rounds of the export's wall time over the floor's in the same
+// round (`ratio_min` and `ratio_max` the extremes), `cpu_ratio_to_floor` the
+// same for the CPU time both took. `peak_MB` is the most the process's
+// resident size rose above where it stood before the first export (the
+// floor's is ffmpeg's own peak), `mem_ratio_to_floor` that over the floor's
+// median peak, and `left_MB` what stayed resident above that after the last
+// export (mostly libraries and fonts loaded once, and what the allocator
+// keeps for the next export). Run with --benchmark_filter and a shorter
+// `BENCH_EXPORT_SECONDS` to see memory stay flat with the length.
 
 #include "OffscreenApplication.h"
 #include "export/CompositionExportComposer.h"
 #include "export/Exporter.h"
+#include "export/FramePipeline.h"
 #include "platform/media/MediaWriter.h"
 #include "video/CompositionVideo.h"
 #include "video/Filmstrip.h"
@@ -34,11 +40,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace vt;
 
@@ -50,6 +58,19 @@ double seconds()
 {
     const char* given = std::getenv("BENCH_EXPORT_SECONDS");
     return given ? std::atof(given) : 30.0;
+}
+
+int rounds()
+{
+    const char* given = std::getenv("BENCH_EXPORT_ROUNDS");
+    return given ? std::max(std::atoi(given), 1) : 3;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 const std::filesystem::path& source()
@@ -93,6 +114,9 @@ public:
         std::ofstream("/proc/self/clear_refs") << "5";
         start_ = statusMegabytes("VmRSS");
     }
+    // The same, measured from an earlier resident size: what earlier
+    // exports kept resident still counts.
+    explicit PeakRise(double fromMB) : PeakRise() { start_ = fromMB; }
     double megabytes() const { return statusMegabytes("VmHWM") - start_; }
     // What is still resident above the start.
     double leftMegabytes() const { return statusMegabytes("VmRSS") - start_; }
@@ -152,24 +176,15 @@ double cpuSeconds()
     return cpuSecondsOf(usage);
 }
 
-double floorSeconds = 0;
-double floorCpuSeconds = 0;
+// The floor's median peak, for the lines after the export's.
 double floorPeakMB = 0;
 
-void BM_FfmpegFloor(benchmark::State& state)
+ChildRun runFloor()
 {
     const std::string cmd = "ffmpeg -v error -y -i " + test::shellQuote(source().string()) +
                             " -c:v libx264 -profile:v high -b:v 10M -g 60 -pix_fmt yuv420p -c:a aac -b:a 192k -ar 48000 -ac 2 " +
                             test::shellQuote((std::filesystem::temp_directory_path() / "vellumtide-bench-floor.mp4").string());
-    for (auto _ : state) {
-        const ChildRun run = runChild(cmd);
-        if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) state.SkipWithError("ffmpeg failed");
-        floorSeconds = run.seconds;
-        floorCpuSeconds = run.cpuSeconds;
-        floorPeakMB = run.peakMB;
-    }
-    state.counters["cpu_s"] = floorCpuSeconds;
-    state.counters["peak_MB"] = floorPeakMB;
+    return runChild(cmd);
 }
 
 void exportOnce(const ExportRequest& r, const std::filesystem::path& to)
@@ -181,26 +196,74 @@ void exportOnce(const ExportRequest& r, const std::filesystem::path& to)
     Exporter::exportVideo(*video, audio.get(), settings, to, {}, CancelToken());
 }
 
+struct ExportRun {
+    double seconds = 0;     // wall
+    double cpuSeconds = 0;  // user and system
+    double peakMB = 0;      // the rise of the resident size above `fromMB`
+    double leftMB = 0;      // what stayed resident above `fromMB`
+};
+
+ExportRun runExport(const ExportRequest& r, const std::filesystem::path& to, double fromMB)
+{
+    const PeakRise rise(fromMB);
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuBefore = cpuSeconds();
+    exportOnce(r, to);
+    ExportRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpuSeconds = cpuSeconds() - cpuBefore;
+    run.peakMB = rise.megabytes();
+    run.leftMB = rise.leftMegabytes();
+    return run;
+}
+
 void BM_Export(benchmark::State& state)
 {
     const ExportRequest r = request();
     test::TempDir dir;
-    double took = 0, cpu = 0, peak = 0, left = 0;
+    std::vector<double> wallRatios, cpuRatios, floorSeconds, floorCpu, floorPeaks, took, cpu;
+    double peak = 0, left = 0;
+    // Rises are measured from before the first export: what one export keeps
+    // resident is not hidden from the next one's figures.
+    const double fromMB = statusMegabytes("VmRSS");
     for (auto _ : state) {
-        const PeakRise rise;
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuBefore = cpuSeconds();
-        exportOnce(r, dir / "export.mp4");
-        took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = cpuSeconds() - cpuBefore;
-        peak = rise.megabytes();
-        left = rise.leftMegabytes();
+        for (int round = 0; round < rounds(); ++round) {
+            ChildRun floor;
+            ExportRun ours;
+            if (round % 2 == 0) {
+                floor = runFloor();
+                ours = runExport(r, dir / "export.mp4", fromMB);
+            } else {
+                ours = runExport(r, dir / "export.mp4", fromMB);
+                floor = runFloor();
+            }
+            if (!WIFEXITED(floor.status) || WEXITSTATUS(floor.status) != 0) {
+                state.SkipWithError("ffmpeg failed");
+                return;
+            }
+            wallRatios.push_back(ours.seconds / floor.seconds);
+            cpuRatios.push_back(ours.cpuSeconds / floor.cpuSeconds);
+            floorSeconds.push_back(floor.seconds);
+            floorCpu.push_back(floor.cpuSeconds);
+            if (floor.peakMB > 0) floorPeaks.push_back(floor.peakMB);
+            took.push_back(ours.seconds);
+            cpu.push_back(ours.cpuSeconds);
+            peak = std::max(peak, ours.peakMB);
+            left = ours.leftMB;
+        }
     }
-    state.counters["cpu_s"] = cpu;
-    if (floorSeconds > 0) state.counters["ratio_to_floor"] = took / floorSeconds;
-    if (floorCpuSeconds > 0) state.counters["cpu_ratio_to_floor"] = cpu / floorCpuSeconds;
+    floorPeakMB = median(floorPeaks);
+    state.counters["s"] = median(took);
+    state.counters["cpu_s"] = median(cpu);
+    state.counters["floor_s"] = median(floorSeconds);
+    state.counters["floor_cpu_s"] = median(floorCpu);
+    state.counters["ratio_to_floor"] = median(wallRatios);
+    state.counters["ratio_min"] = *std::min_element(wallRatios.begin(), wallRatios.end());
+    state.counters["ratio_max"] = *std::max_element(wallRatios.begin(), wallRatios.end());
+    state.counters["cpu_ratio_to_floor"] = median(cpuRatios);
     state.counters["peak_MB"] = peak;
     state.counters["left_MB"] = left;
+    state.counters["floor_peak_MB"] = floorPeakMB;
     if (floorPeakMB > 0) state.counters["mem_ratio_to_floor"] = peak / floorPeakMB;
 }
 
@@ -240,9 +303,11 @@ void BM_ExportAfterThumbnails(benchmark::State& state)
 
 // Where one frame's time goes, on one thread, stage by stage (milliseconds
 // a frame): reading the sources (decoding and converting to RGB), composing
-// (framing, captions), converting to the encoder's pixel format.
+// (framing, captions), converting to the encoder's pixel format. The
+// allocator keeps frame-sized blocks as it does in an export.
 void BM_ExportStages(benchmark::State& state)
 {
+    FramePipeline::keepFrameSizedBlocks();
     const ExportRequest r = request();
     const BuildResult built = CompositionBuilder::build(CompositionExportComposer::buildRequest(r, true));
     RenderSnapshot snap = r.snapshot;
@@ -275,7 +340,6 @@ void BM_ExportStages(benchmark::State& state)
     state.counters["convert_ms"] = perFrame(converting);
 }
 
-BENCHMARK(BM_FfmpegFloor)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Export)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportAfterThumbnails)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportStages)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -6,6 +6,8 @@
 #include "video/CompositionMixer.h"
 #include "video/CompositionVideo.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +22,16 @@ public:
     {
     }
 
-    ~CompositionExportVideo() override { CaptionRenderer::forgetDrawn(); }
+    // Once freed, the readers' decoded pictures lie in the pools an export
+    // keeps (FramePipeline::keepFrameSizedBlocks); what of them the
+    // allocator can hand back goes with the drawn captions rather than
+    // staying until the next export.
+    ~CompositionExportVideo() override
+    {
+        video_.reset();
+        CaptionRenderer::forgetDrawn();
+        malloc_trim(0);
+    }
 
     double duration() const override { return snapshot_.plan.outputLength(); }
 

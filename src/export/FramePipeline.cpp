@@ -2,10 +2,12 @@
 
 #include "platform/media/MediaError.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <future>
+#include <mutex>
 #include <utility>
 
 namespace vt {
@@ -38,6 +40,7 @@ struct FramePipeline::Slot {
 
 FramePipeline::FramePipeline(ComposedVideo& video, const Plan& plan, const media::MediaWriter& writer) : plan_(plan)
 {
+    keepFrameSizedBlocks();
     plan_.workers = std::max(plan_.workers, 1);
     plan_.depth = std::max(plan_.depth, plan_.workers);
     // Converters are made here so that a writer without video fails at once.
@@ -136,6 +139,26 @@ void FramePipeline::compose(media::PictureConverter converter)
             slot->done.set_exception(std::current_exception());
         }
     }
+}
+
+// Every frame passes through a few frame-sized pictures: the decoded
+// source, the framed picture the captions are drawn on, the encoder's copy.
+// Left to its defaults, the allocator maps such large blocks afresh or
+// trims them off as soon as a few lie free, and each new one is faulted in
+// and zeroed page by page again: a tenth more CPU than the encoder alone
+// takes, as much as composing itself. Kept in the allocator's pools instead,
+// they are reused frame after frame, and the pools hold no more than the
+// frames in flight. The exporter hands what lies free between blocks in use
+// back to the system when an export starts and when it ends; the free end of
+// each thread's pool (a few frames, which the allocator cannot hand back on
+// demand) stays for the next export or preview to reuse.
+void FramePipeline::keepFrameSizedBlocks()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    });
 }
 
 int FramePipeline::defaultWorkers()

@@ -68,6 +68,10 @@ public:
     // encoder queues frames of its own for its lookahead.
     static int depthFor(int workers);
 
+    // Has the allocator keep frame-sized blocks for reuse rather than hand
+    // them back to the system after every frame (process-wide, once).
+    static void keepFrameSizedBlocks();
+
 private:
     struct Slot;
 
