@@ -27,6 +27,7 @@ function(vt_tests name)
   add_executable(${name} ${sources} "${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp")
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} vt_testsupport GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE VT_TEST_SCREEN_CONFIG="${CMAKE_SOURCE_DIR}/tests/support/screen-1080p.json")
   # whisper.cpp's OpenMP threads spin while they wait for each other; on a
   # machine busy with other tests a descheduled thread keeps the rest
   # spinning, and a tiny model's run takes seconds instead of a fraction of

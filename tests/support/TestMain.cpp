@@ -11,10 +11,16 @@ using TestApplication = QGuiApplication;
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The offscreen platform's own screen is 800 x 600, smaller than the
+    // window, which fits itself to its screen; tests meet a common desktop's
+    // 1920 x 1080 instead, unless they chose a screen themselves.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string_view(platform) == "offscreen")
+        ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VT_TEST_SCREEN_CONFIG, 1);
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -218,7 +218,14 @@ void EditorView::fitDock()
     // A stored height above the limit is kept and only clipped for display;
     // below what the dock's header and transport need (large text), those
     // win.
-    const int shown = static_cast<int>(std::min(activeDockHeight(), dockLimit(column_->height())));
+    // Nor is it taller than the column leaves below the preview's least
+    // height: on a short screen (large text) the preview and the dock would
+    // otherwise hold the window taller than the screen; the dock's pages
+    // scroll instead.
+    const int spacing = column_->layout() ? column_->layout()->spacing() : 0;
+    const int room = column_->height() - preview_->minimumSizeHint().expandedTo(preview_->minimumSize()).height()
+                   - handle_->height() - 2 * spacing;
+    const int shown = static_cast<int>(std::min({activeDockHeight(), dockLimit(column_->height()), double(room)}));
     dock_->setFixedHeight(std::max(shown, dock_->minimumSizeHint().height()));
 }
 

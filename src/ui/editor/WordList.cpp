@@ -203,6 +203,7 @@ void WordList::syncField()
 
 void WordList::paintEvent(QPaintEvent*)
 {
+    followOnShow_ = false;  // on screen at its size: the user's scrolling counts from now on
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     const double top = verticalScrollBar()->value();
@@ -229,6 +230,7 @@ void WordList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     relayout();
+    if (followOnShow_) followActiveWord(false);
 }
 
 void WordList::scrollContentsBy(int, int)
@@ -313,6 +315,10 @@ void WordList::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
     relayout();
+    // A page of the dock's stack is shown before the stack gives it its
+    // size (it keeps the one it had when it was last shown), so the scroll
+    // to the spoken word is made again on every resize until it is drawn.
+    followOnShow_ = true;
     followActiveWord(false);
 }
 

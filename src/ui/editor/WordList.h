@@ -84,6 +84,7 @@ private:
     int lastRelayouts_ = 0;
     QPointer<InlineWordField> field_;
     QPointer<QPropertyAnimation> scroll_;
+    bool followOnShow_ = false;  // shown, not drawn yet
 
     // Each word's struck state as last drawn, by position with the ids it
     // was taken for, and the changes under way: the words that changed

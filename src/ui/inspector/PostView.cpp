@@ -288,9 +288,12 @@ QWidget* PostView::buildWriteGroup()
     connect(p.english, &QToolButton::clicked, this, [this] { english_ = true; });
     group->addRow(new InspectorRow(QStringLiteral("Language"), {}, picker));
     group->addRow(new RowDivider);
+    // Without the model the note says why, in the words the hook panel
+    // uses, rather than pointing at a switch this computer may not have.
     p.writeNote = new RowNote(ai_.available
                                   ? QStringLiteral("The on-device language model writes them on this computer, from what you say.")
-                                  : QStringLiteral("Made from your transcript and hook. Turn on the on-device language model for fuller rewrites."));
+                                  : QStringLiteral("Made from your transcript and hook by the built-in rules. ")
+                                        + QString::fromStdString(ai_.message));
     p.writeNote->setContentsMargins(p.writeNote->contentsMargins() + QMargins(0, 6, 0, 0));
     group->addRow(p.writeNote);
     return group;

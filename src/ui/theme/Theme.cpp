@@ -98,6 +98,7 @@ const DynamicColor shadow{rgb(0, 0, 0, 0.07), QColor(Qt::transparent)};
 const DynamicColor accent{rgb(0.416, 0.298, 0.941), rgb(0.545, 0.455, 1.0)};
 const DynamicColor selected{rgb(0.416, 0.298, 0.941, 0.12), rgb(0.545, 0.455, 1.0, 0.20)};
 const DynamicColor highlight{rgb(0.89, 0.86, 1.0), rgb(0.22, 0.19, 0.38)};
+const DynamicColor disabledText{rgb(0.64, 0.65, 0.69), rgb(0.38, 0.38, 0.42)};
 const QColor stage = rgb(0.055, 0.056, 0.072);
 const QColor onMedia = Qt::white;
 const QColor mediaScrim = Qt::black;
@@ -162,6 +163,16 @@ void apply(std::string_view raw)
     palette.setColor(QPalette::ButtonText, Theme::ink);
     palette.setColor(QPalette::Highlight, Theme::accent);
     palette.setColor(QPalette::HighlightedText, Theme::onAccent);
+    // Every colour above went to every colour group; a control that cannot
+    // act draws from the disabled group, so its text must be fainter there
+    // or a disabled menu item reads as one that works.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, Theme::disabledText);
+    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, Theme::disabledText);
+    // The style etches disabled text with the light shade, left from the
+    // platform's light palette: on the dark look that is a white copy
+    // behind the dimmed text, so it is left out.
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
     QApplication::setPalette(palette);
     // A style sheet fixes the palettes of the widget and everything under it
     // when it is applied; applied again, it starts from the new palette.

@@ -31,6 +31,9 @@ DynamicColor dynamicColor(QColor light, QColor dark);
 namespace Theme {
 extern const DynamicColor ink, secondaryText, onInk, canvas, surface, surfaceRaised, muted, hairline, border, shadow, accent,
     selected, highlight;
+// Text of a control that cannot act: fainter than secondary text, so a
+// disabled item never reads as one that only says less.
+extern const DynamicColor disabledText;
 extern const QColor stage, onMedia, mediaScrim, onAccent;
 const std::array<QColor, 4>& brandColors();
 // The brand gradient across a span, leading to trailing edge, stops evenly spaced.

@@ -64,7 +64,7 @@ TEST(PostView, EmptyStateWritesThePostsFromTheTranscript)
     EXPECT_FALSE(shown(p.texts));
     EXPECT_EQ(p.writeButton->text(), QString::fromUtf8("✚ Write Posts"));
     EXPECT_TRUE(p.writeButton->isEnabled());
-    EXPECT_EQ(p.writeNote->text(), QString("Made from your transcript and hook. Turn on the on-device language model for fuller rewrites."));
+    EXPECT_EQ(p.writeNote->text(), QString("Made from your transcript and hook by the built-in rules. unavailable"));
     EXPECT_FALSE(shown(p.busyRow));
     EXPECT_FALSE(shown(p.noteRow));
     EXPECT_TRUE(p.original->isChecked());
