@@ -95,8 +95,8 @@ TEST_F(PlayerServiceTest, AClipThatCannotBeReadIsLeftOutNamedAndTheRestIsBuilt)
     ASSERT_EQ(model->timedWords().size(), 1u);
     EXPECT_EQ(model->timedWords()[0].text, "kept");
     EXPECT_NEAR(model->timedWords()[0].start, 1, 1e-6);
-    model->seekExactly(1);
-    EXPECT_EQ(countedFrame(player->player().waitForFrame()), 5) << "the good clip's frame at 1 s";
+    model->seekExactly(0.7);  // before the caption, which would cover the middle
+    EXPECT_EQ(countedFrame(player->player().waitForFrame()), 3) << "the good clip's frame at 0.7 s";
 }
 
 TEST_F(PlayerServiceTest, ClipsStillBeingReadStopTheRebuildQuietlyAndAStaleFailureIsDropped)
