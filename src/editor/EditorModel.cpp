@@ -146,9 +146,15 @@ void EditorModel::setup()
 // each sums up the clip list as it is when it ends.
 void EditorModel::loadClips(std::function<void(EditorModel&)> then)
 {
-    auto finish = [then = std::move(then)](EditorModel& m) {
+    auto finish = [then = std::move(then)](EditorModel& m, bool unreadableChanged) {
         m.source_ = MediaLoading::summary(m.project_, m.clipInfo_);
         emit m.sourceChanged();
+        if (unreadableChanged) {
+            // The set-up builds its first player from the cut as it stands;
+            // every other caller re-plans when the clips are read.
+            if (m.setupWaiting_) m.recomputeDerived();
+            emit m.unreadableClipsChanged();
+        }
         then(m);
         if (std::exchange(m.setupWaiting_, false)) m.setupWithSource();
     };
@@ -156,17 +162,29 @@ void EditorModel::loadClips(std::function<void(EditorModel&)> then)
     for (const VideoClip& clip : project_.videoClips())
         if (!clipInfo_.contains(clip.id)) unread.push_back(clip);
     if (!services_.media || unread.empty()) {
-        finish(*this);
+        finish(*this, false);
         return;
     }
     inBackground([media = services_.media, unread = std::move(unread),
                   finish = std::move(finish)]() -> std::function<void(EditorModel&)> {
         std::map<Uuid, SourceVideoInfo> probed;
-        for (const VideoClip& clip : unread)
+        std::set<Uuid> failed;
+        for (const VideoClip& clip : unread) {
             if (auto facts = media->probeVideo(clip.path)) probed[clip.id] = *facts;
-        return [probed = std::move(probed), finish](EditorModel& m) {
-            for (const auto& [id, facts] : probed) m.clipInfo_[id] = facts;
-            finish(m);
+            else failed.insert(clip.id);
+        }
+        return [probed = std::move(probed), failed = std::move(failed), finish](EditorModel& m) {
+            std::set<Uuid> unreadable = m.unreadableClips_;
+            for (const auto& [id, facts] : probed) {
+                m.clipInfo_[id] = facts;
+                unreadable.erase(id);
+            }
+            // A clip whose facts another read stored meanwhile reads after all.
+            for (const Uuid& id : failed)
+                if (!m.clipInfo_.contains(id)) unreadable.insert(id);
+            const bool changed = unreadable != m.unreadableClips_;
+            m.unreadableClips_ = std::move(unreadable);
+            finish(m, changed);
         };
     });
 }
@@ -197,7 +215,7 @@ void EditorModel::grabPoster()
 {
     // The poster comes from the first kept moment, a third of the way into
     // the first kept stretch but at most 1.5 s in.
-    const auto kept = project_.keptRanges();
+    const auto kept = playableRanges();
     ClosedRange<double> range{0, project_.sourceDuration};
     if (kept && !kept->empty())
         range = kept->front();

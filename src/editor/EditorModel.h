@@ -235,6 +235,14 @@ public:
     // is, and the whole source length. None until some clip is read.
     const std::optional<SourceVideoInfo>& source() const { return source_; }  // notifies always
     const std::map<Uuid, SourceVideoInfo>& clipInfo() const { return clipInfo_; }
+    // Clips whose file was probed and could not be read as a video. They are
+    // left out of the cut, the preview and the export, but stay in the
+    // project: the file may come back, and the next read of the clips takes
+    // it up again.
+    const std::set<Uuid>& unreadableClips() const { return unreadableClips_; }
+    // What the preview says about them: the names of the current project's
+    // unreadable clips and that they are left out; none when all read.
+    std::optional<std::string> unreadableClipsNotice() const;
     const std::optional<QImage>& posterFrame() const { return posterFrame_; }
     // The moment of the joined source the poster frame shows (seconds): the
     // previews frame it on the face found there.
@@ -681,6 +689,7 @@ signals:
     void brollWordIDsChanged();
     void effectsAudioURLChanged();
     void sourceChanged();
+    void unreadableClipsChanged();
     void posterFrameChanged();
     void waveformPeaksChanged();
     void soundPeaksChanged();
@@ -736,6 +745,9 @@ private:
     void startBackgroundLoads();
     void setup();
     void loadClips(std::function<void(EditorModel&)> then);
+    // The stretches of the joined source the cut may keep: the clips' trimmed
+    // stretches without the clips that cannot be read.
+    std::optional<std::vector<ClosedRange<double>>> playableRanges() const;
     void setupWithSource();
     void grabPoster();
     void finishSetup();
@@ -835,6 +847,7 @@ private:
 
     std::optional<SourceVideoInfo> source_;
     std::map<Uuid, SourceVideoInfo> clipInfo_;
+    std::set<Uuid> unreadableClips_;
     bool setupWaiting_ = false;  // the set-up goes on once the clips are read
     std::optional<QImage> posterFrame_;
     double posterTime_ = 0;

@@ -7,6 +7,7 @@
 #include "speech/CaptionLanguage.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vt {
 
@@ -71,7 +72,46 @@ int EditorModel::cutCount() const
     return static_cast<int>(std::count_if(words.begin(), words.end(), [](const Word& w) { return w.deleted; }));
 }
 
-double EditorModel::savedSeconds() const { return std::max(project_.length() - plan_.outputLength(), 0.0); }
+double EditorModel::savedSeconds() const
+{
+    // A clip left out because it cannot be read was not cut by the user.
+    double whole = project_.length();
+    if (const auto playable = playableRanges(); playable && project_.clips) {
+        whole = 0;
+        for (const auto& range : *playable) whole += range.upper - range.lower;
+    }
+    return std::max(whole - plan_.outputLength(), 0.0);
+}
+
+std::optional<std::vector<ClosedRange<double>>> EditorModel::playableRanges() const
+{
+    auto kept = project_.keptRanges();
+    if (!kept || !project_.clips || unreadableClips_.empty()) return kept;
+    // One kept stretch per span, in span order.
+    const auto spans = project_.spans();
+    std::vector<ClosedRange<double>> out;
+    for (std::size_t i = 0; i < spans.size() && i < kept->size(); ++i)
+        if (!unreadableClips_.contains(spans[i].clip.id)) out.push_back((*kept)[i]);
+    return out;
+}
+
+std::optional<std::string> EditorModel::unreadableClipsNotice() const
+{
+    std::vector<std::string> names;
+    for (const VideoClip& clip : project_.videoClips())
+        if (unreadableClips_.contains(clip.id))
+            names.push_back("\xe2\x80\x9c" + (clip.name.empty() ? std::filesystem::path(clip.path).filename().string() : clip.name) +
+                            "\xe2\x80\x9d");
+    if (names.empty()) return std::nullopt;
+    std::string list = names.front();
+    for (std::size_t i = 1; i < names.size(); ++i) list += (i + 1 == names.size() ? " and " : ", ") + names[i];
+    const bool one = names.size() == 1;
+    std::string text = (one ? "The clip " : "The clips ") + list + " could not be read as a video";
+    // With nothing readable there is no preview or export to leave it out of.
+    if (source_) text += one ? ", so it is left out of the preview and the export." : ", so they are left out of the preview and the export.";
+    else text += ".";
+    return text;
+}
 
 std::vector<ClosedRange<double>> EditorModel::speechRanges() const
 {
@@ -90,7 +130,7 @@ void EditorModel::recomputeDerived()
     barsCache_.reset();  // a new cut or take may leave the length and the peak count as they were
     set(plan_,
         EditPlan::make(project_.words, project_.sourceDuration, project_.trimPauses, project_.maxPause, std::nullopt,
-                       project_.keptRanges()),
+                       playableRanges()),
         &EditorModel::planChanged);
     placeTimeline();
 

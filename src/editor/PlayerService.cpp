@@ -20,9 +20,10 @@ namespace {
 constexpr int reportIntervalMs = 50;  // 1/20 s
 constexpr int pictureCheckMs = 16;    // as often as the screen asks for pictures
 
-// Of clips whose media facts are missing, the message naming the first that
-// cannot be read: such a clip would leave the preview blank without a word.
-// None when every one reads, so their facts are merely still being loaded.
+// Of clips whose media facts the model has not read yet, the message naming
+// the first that cannot be read: the cut still counts such a clip, so it
+// would leave the preview blank without a word. None when every one reads,
+// so their facts are merely still being loaded.
 std::optional<std::string> unreadableClip(const std::vector<VideoClip>& clips)
 {
     for (const VideoClip& clip : clips) {
@@ -53,9 +54,11 @@ void PlayerService::rebuild(EditorModel& model, std::function<void(std::optional
     for (const auto& [id, path] : model.cleanAudioURLs()) cleaned[id] = path;
     BuildRequest request;
     request.clips = MediaLoading::clipMedia(project, model.clipInfo(), cleaned, !model.audioBypass());
+    // A clip the model found unreadable is already out of the cut and of the
+    // clips handed over; the rest play.
     std::vector<VideoClip> unread;
     for (const VideoClip& clip : project.videoClips())
-        if (!model.clipInfo().contains(clip.id)) unread.push_back(clip);
+        if (!model.clipInfo().contains(clip.id) && !model.unreadableClips().contains(clip.id)) unread.push_back(clip);
     const RenderSnapshot snap = model.snapshot();
     request.plan = model.plan();
     if (!(project.tracks && project.tracks->musicMuted)) request.music = project.music;

@@ -41,11 +41,14 @@ std::optional<double> EditorExportHost::runningCleanup() const
 ExportRequest EditorExportHost::request() const
 {
     const Project& project = editor_.project();
-    // Every clip must have loaded, or the export would leave one out.
+    // Every clip must have been read, or the export would leave one out that
+    // the cut still counts; one that cannot be read is out of the cut too.
     const std::size_t expected = project.clips ? project.clips->size() : 1;
     std::size_t loaded = 0;
     for (const auto& clip : project.videoClips())
-        if (editor_.clipInfo().count(clip.id) || (!project.clips && editor_.source())) ++loaded;
+        if (editor_.clipInfo().count(clip.id) || (!project.clips && editor_.source()) ||
+            (project.clips && editor_.unreadableClips().count(clip.id)))
+            ++loaded;
     if (loaded != expected) throw CaptionError::noVideoTrack();
 
     ExportRequest r;

@@ -76,17 +76,27 @@ TEST_F(PlayerServiceTest, OnlyTheNewestOfOverlappingRebuildsIsInstalled)
     EXPECT_NEAR(player->player().duration(), cut, 1e-3);
 }
 
-TEST_F(PlayerServiceTest, AClipThatCannotBeReadIsNamedInTheError)
+TEST_F(PlayerServiceTest, AClipThatCannotBeReadIsLeftOutNamedAndTheRestIsBuilt)
 {
     auto good = makeCountingVideo(dir, "good.mov", {.rate = 5, .frames = 20});
     auto broken = dir / "broken.mov";
     writeFile(broken, "not a video at all");
-    Project p = projectOn(good, 8);
-    p.clips = std::vector<VideoClip>{clip(good.string(), 4), clip(broken.string(), 4)};
-    (*p.clips)[1].name = "Broken take";
+    Project p = projectOn(broken, 8);
+    // The unreadable clip first: what follows it plays from the start.
+    p.clips = std::vector<VideoClip>{clip(broken.string(), 4), clip(good.string(), 4)};
+    (*p.clips)[0].name = "Broken take";
+    p.words = {word("lost", 1, 2), word("kept", 5, 6)};
     auto model = open(p);
-    ASSERT_TRUE(model->exportError());
-    EXPECT_NE(model->exportError()->find("Broken take"), std::string::npos) << *model->exportError();
+    EXPECT_FALSE(model->exportError()) << *model->exportError();
+    ASSERT_TRUE(model->unreadableClipsNotice());
+    EXPECT_NE(model->unreadableClipsNotice()->find("Broken take"), std::string::npos) << *model->unreadableClipsNotice();
+    EXPECT_NEAR(model->plan().outputLength(), 4, 1e-6) << "only the clip that reads";
+    EXPECT_NEAR(player->player().duration(), model->plan().outputLength(), 1e-3);
+    ASSERT_EQ(model->timedWords().size(), 1u);
+    EXPECT_EQ(model->timedWords()[0].text, "kept");
+    EXPECT_NEAR(model->timedWords()[0].start, 1, 1e-6);
+    model->seekExactly(0.7);  // before the caption, which would cover the middle
+    EXPECT_EQ(countedFrame(player->player().waitForFrame()), 3) << "the good clip's frame at 0.7 s";
 }
 
 TEST_F(PlayerServiceTest, ClipsStillBeingReadStopTheRebuildQuietlyAndAStaleFailureIsDropped)

@@ -107,6 +107,18 @@ PreviewPanel::PreviewPanel(EditorModel& editor, PlayerFrames* frames, QWidget* p
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(makeControls());
+    // Wrapped, never cut: the names are what the user needs to find the files.
+    unreadableNote_ = new QLabel(this);
+    unreadableNote_->setWordWrap(true);
+    unreadableNote_->setTextFormat(Qt::PlainText);
+    QFont noteFont = unreadableNote_->font();
+    noteFont.setPointSizeF(11);
+    unreadableNote_->setFont(noteFont);
+    Appearances::setStyleSheet(unreadableNote_, [] {
+        return QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; padding: 6px 9px; }")
+            .arg(QColor(Theme::ink).name(), QColor(Theme::highlight).name(QColor::HexArgb));
+    });
+    column->addWidget(unreadableNote_);
     makeSurface();
     column->addWidget(stage_, 1);
     lookBar_ = new WordLookBar(editor, this);
@@ -119,8 +131,19 @@ PreviewPanel::PreviewPanel(EditorModel& editor, PlayerFrames* frames, QWidget* p
                         &EditorModel::clipJobsChanged, &EditorModel::autoBusyChanged, &EditorModel::musicBusyChanged,
                         &EditorModel::isRefreshingChanged})
         connect(&editor, signal, this, &PreviewPanel::refreshActivity);
+    for (auto signal : {&EditorModel::unreadableClipsChanged, &EditorModel::sourceChanged, &EditorModel::projectChanged})
+        connect(&editor, signal, this, &PreviewPanel::refreshUnreadable);
     refreshControls();
     refreshActivity();
+    refreshUnreadable();
+}
+
+void PreviewPanel::refreshUnreadable()
+{
+    const auto notice = editor_.unreadableClipsNotice();
+    unreadableNote_->setVisible(notice.has_value());
+    unreadableNote_->setText(notice ? QString::fromStdString(*notice) : QString());
+    unreadableNote_->setAccessibleName(unreadableNote_->text());
 }
 
 QSizeF PreviewPanel::fittedSize(QSizeF area, OutputAspect aspect)

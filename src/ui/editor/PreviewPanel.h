@@ -6,7 +6,8 @@
 // (the compositor has already drawn captions, framing and grade into its
 // pictures); over it lie the caption word drag layer, the safe zones while
 // they are switched on, a spinner while the editor loads and a pill naming
-// the background work in progress.
+// the background work in progress. Above the surface a note names the
+// clips that cannot be read and are left out.
 
 #include "editor/EditorModel.h"
 
@@ -60,6 +61,7 @@ public:
     BusySpinner* spinner() const { return spinner_; }
     QWidget* pill() const { return pill_; }
     QLabel* pillLabel() const { return pillLabel_; }
+    QLabel* unreadableNote() const { return unreadableNote_; }
     WordLookBar* lookBar() const { return lookBar_; }
 
 protected:
@@ -83,6 +85,7 @@ private:
     QWidget* pill_;
     BusySpinner* pillSpinner_;
     QLabel* pillLabel_;
+    QLabel* unreadableNote_;
     WordLookBar* lookBar_;
     OpacityFade* pillFade_;
 
@@ -90,6 +93,7 @@ private:
     void makeSurface();
     void refreshControls();
     void refreshActivity();
+    void refreshUnreadable();
     void layoutSurface();
 };
 

@@ -88,6 +88,7 @@ ExportView::ExportView(EditorModel& editor, ExportAction& action, SaveAsker askW
     connect(&editor_, &EditorModel::planChanged, this, [this] { refreshSettings(); refreshIncluded(); });
     connect(&editor_, &EditorModel::sourceChanged, this, &ExportView::refreshSettings);
     connect(&editor_, &EditorModel::exportErrorChanged, this, &ExportView::refreshAction);
+    connect(&editor_, &EditorModel::unreadableClipsChanged, this, &ExportView::refreshAction);
     // The thumbnail side file can be chosen once the search has found frames.
     auto candidates = [this] { setThumbnailCandidatesAvailable(!editor_.thumbCandidates().empty()); };
     connect(&editor_, &EditorModel::thumbCandidatesChanged, this, candidates);
@@ -347,9 +348,11 @@ void ExportView::refreshAction()
     const auto url = action_.lastExportURL();
     p.fileRow->setVisible(url.has_value());
     if (url) p.fileName->setFullText(QString::fromStdString(url->filename().string()));
-    // The export's own failure, else what another editor action reported here.
+    // The export's own failure, else what another editor action reported
+    // here, else the clips the file will be without.
     std::optional<QString> error = action_.exportError();
     if (!error && editor_.exportError()) error = QString::fromStdString(*editor_.exportError());
+    if (!error && editor_.unreadableClipsNotice()) error = QString::fromStdString(*editor_.unreadableClipsNotice());
     p.error->setVisible(error.has_value());
     p.error->setText(error.value_or(QString()));
 }

@@ -1,0 +1,140 @@
+// A project whose clip file was spoiled after it was saved, opened on the
+// real window: the clips that read play, and the user is told which one
+// does not.
+
+#include "ShellRig.h"
+
+#include "export/ExportAction.h"
+#include "export/ExportSettings.h"
+#include "model/ProjectStore.h"
+#include "platform/MediaProbe.h"
+#include "support/TimedWords.h"
+#include "support/Waits.h"
+#include "ui/editor/EditorView.h"
+#include "ui/editor/PlayerLayerView.h"
+#include "ui/editor/PreviewPanel.h"
+#include "ui/editor/SymbolButton.h"
+#include "ui/theme/TextFitting.h"
+#include "ui/inspector/ExportView.h"
+#include "ui/inspector/TimeFormat.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace vt {
+namespace {
+
+using test::Shell;
+
+constexpr double clipSeconds = 1.5;
+
+// Four takes of the test pattern with two words in each; the last file is
+// then overwritten with random bytes, as a copy gone wrong leaves it.
+Project fourTakesWithTheLastSpoiled(const test::TempDir& dir)
+{
+    Project project;
+    project.name = "Four takes";
+    std::vector<VideoClip> clips;
+    const char* said[] = {"one", "two", "three", "four", "five", "six", "seven", "eight"};
+    for (int i = 0; i < 4; ++i) {
+        VideoClip clip;
+        clip.path = test::makeClip(dir / ("take" + std::to_string(i + 1) + ".mp4"), std::nullopt, clipSeconds).string();
+        clip.name = "Take " + std::to_string(i + 1);
+        clip.duration = clipSeconds;
+        clips.push_back(clip);
+        const double at = i * clipSeconds;
+        project.words.push_back(test::timedWord(said[2 * i], at + 0.2, at + 0.6));
+        project.words.push_back(test::timedWord(said[2 * i + 1], at + 0.7, at + 1.2));
+    }
+    project.clips = clips;
+    project.syncClips();
+    ProjectStore::save(project);
+
+    std::mt19937 random(44);
+    std::string noise(64 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xff);
+    std::ofstream(clips.back().path, std::ios::binary | std::ios::trunc) << noise;
+    return project;
+}
+
+double meanLevel(const QImage& picture)
+{
+    const QImage small = picture.scaled(32, 32).convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) sum += qGray(small.pixel(x, y));
+    return sum / (small.width() * small.height());
+}
+
+TEST(UnreadableClip, TheOtherClipsPlayWithCaptionsAndThePreviewNamesTheClip)
+{
+    Shell shell;
+    const Project project = fourTakesWithTheLastSpoiled(shell.home.dir);
+    shell.app.open(project);
+    ASSERT_EQ(shell.app.screen(), Screen::editor);
+    ASSERT_TRUE(shell.waitForPlayer());
+    EditorModel& editor = *shell.app.editor();
+    ui::EditorView& view = *shell.root.editorScreen();
+    ui::PlayerFrames& frames = *view.playerFrames();
+
+    // Told where the user looks first, by the clip's name.
+    QLabel* note = view.preview()->unreadableNote();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains("\xe2\x80\x9cTake 4\xe2\x80\x9d")) << note->text().toStdString();
+    EXPECT_FALSE(note->text().contains("Take 3"));
+    // ...and the project still holds it, for when the file comes back.
+    ASSERT_TRUE(editor.project().clips);
+    EXPECT_EQ(editor.project().clips->size(), 4u);
+
+    // The timeline is three takes long.
+    const double three = 3 * clipSeconds;
+    EXPECT_NEAR(editor.plan().outputLength(), three, 0.05);
+    EXPECT_TRUE(view.statsLabel()->text().startsWith(ui::formatTime(three))) << view.statsLabel()->text().toStdString();
+
+    // A picture, and captions drawn into it.
+    editor.seekExactly(0.4);  // on "one"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.frame().isNull(); }, test::kHangCapMs)) << "no picture at all";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(editor.currentTime() - 0.4) < 0.01; }, test::kHangCapMs));
+    QTest::qWait(300);
+    const QImage withCaptions = frames.frame();
+    EXPECT_GT(meanLevel(withCaptions), 30) << "the preview is black";
+    view.preview()->captionsToggle()->click();
+    ASSERT_FALSE(editor.project().captionsVisible);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.frame() != withCaptions; }, test::kHangCapMs))
+        << "the captions were not in the picture";
+    view.preview()->captionsToggle()->click();
+
+    // Play moves the clock.
+    const double before = editor.currentTime();
+    shell.trigger("Play or Pause  (Space)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isPlaying() && editor.currentTime() > before + 0.3; }, test::kHangCapMs))
+        << "the clock stayed at " << editor.currentTime();
+    shell.trigger("Play or Pause  (Space)");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isPlaying(); }, test::kHangCapMs));
+
+    // The Export panel counts three takes, and so does the file it writes.
+    shell.trigger("Export");
+    auto* panel = shell.window.findChild<ui::ExportView*>();
+    ASSERT_TRUE(panel);
+    ExportAction& action = *shell.app.exportAction();
+    EXPECT_EQ(panel->parts().includedValues.front()->fullText(), ui::formatTime(three))
+        << "no part of the length is a cut the user made";
+    EXPECT_TRUE(panel->parts().error->text().contains("Take 4")) << "the file will be without it";
+    action.setExportMode(ExportSettings::Mode::manual);
+    action.setManualExport(0, 0, std::nullopt);  // small and quick
+    const double expectedBytes = estimatedExportBytes(editor.plan().outputLength(), action.exportSettings(), action.resolvedExport());
+    EXPECT_LT(expectedBytes, estimatedExportBytes(4 * clipSeconds, action.exportSettings(), action.resolvedExport()));
+    EXPECT_EQ(panel->parts().estimatedSize->fullText().toStdString(), ExportSettings::formatBytes(expectedBytes));
+    const auto out = shell.home.dir / "out.mp4";
+    action.startExport(out);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
+    ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
+    const auto probed = test::probe(out);
+    EXPECT_NEAR(std::stod(test::streamOf(probed, "video")["duration"].get<std::string>()), three, 0.15);
+}
+
+}  // namespace
+}  // namespace vt
