@@ -5,6 +5,7 @@
 //
 //   BM_ImportTalk60s       a 60 s talk, 1920 x 1080 at 25 fps, the shared portrait as the face
 //   BM_ImportTalkHour      an hour of speech, 640 x 360 at 10 fps, the same face
+//   BM_GatherSound         gathering 40 min of sound for the recognizer over gathering 10 min
 //   BM_RecognizerOverBare  the recognizer on the 60 s talk's sound (model loads included)
 //                          over one bare decoder going through it in one utterance with
 //                          the same settings, over one with the library's defaults, and
@@ -138,7 +139,7 @@ double importSeconds(benchmark::State& state, const std::filesystem::path& video
 void runImport(benchmark::State& state, const std::filesystem::path& video)
 {
     for (auto _ : state) state.SetIterationTime(importSeconds(state, video));
-    state.counters["cores"] = double(recognizer::usableCores());
+    state.counters["cores"] = double(usableCores());
     state.SetLabel(machineLoad());
 }
 
@@ -146,7 +147,7 @@ void BM_ImportTalk60s(benchmark::State& state) { runImport(state, talkVideo(60, 
 
 void BM_ImportTalkHour(benchmark::State& state) { runImport(state, talkVideo(3600, "640x360", 10)); }
 
-std::size_t ours(const std::vector<std::int16_t>& audio, std::size_t decoders = recognizer::usableCores())
+std::size_t ours(const std::vector<std::int16_t>& audio, std::size_t decoders = usableCores())
 {
     recognizer::PieceRecognizer engine(*recognizer::findModel("en-US"), decoders);
     std::size_t words = 0;
@@ -213,12 +214,37 @@ void BM_RecognizerOverBare(benchmark::State& state)
     state.counters["ours_over_bare_defaults"] = oursSeconds / defaultsSeconds;
     state.counters["ours_one_decoder_s"] = oneDecoderSeconds;
     state.counters["ours_over_ours_one_decoder"] = oursSeconds / oneDecoderSeconds;
-    state.counters["cores"] = double(recognizer::usableCores());
+    state.counters["cores"] = double(usableCores());
+    state.SetLabel(machineLoad());
+}
+
+// Gathering the sound for the recognizer as the import does, in blocks of
+// 32,768 samples: 40 min against 10 min, which is about 4 when the time is
+// linear in the length and 16 when it is quadratic.
+void BM_GatherSound(benchmark::State& state)
+{
+    const std::vector<float> block(32'768, 0.25f);
+    const auto gather = [&](double minutes) {
+        const auto samples = std::size_t(minutes * 60 * recognizer::recognizerSampleRate);
+        std::vector<std::int16_t> audio;
+        while (audio.size() < samples) recognizer::appendSamples(audio, std::span(block).first(std::min(block.size(), samples - audio.size())));
+        return audio.size();
+    };
+    double ten = 0, forty = 0;
+    for (auto _ : state) {
+        ten += secondsOf([&] { return gather(10); });
+        forty += secondsOf([&] { return gather(40); });
+        state.SetIterationTime(forty);
+    }
+    state.counters["ten_min_ms"] = 1000 * ten / double(state.iterations());
+    state.counters["forty_min_ms"] = 1000 * forty / double(state.iterations());
+    state.counters["forty_over_ten"] = forty / ten;
     state.SetLabel(machineLoad());
 }
 
 }  // namespace
 
+BENCHMARK(BM_GatherSound)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_RecognizerOverBare)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_ImportTalk60s)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_ImportTalkHour)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();

@@ -3,7 +3,10 @@
 // load the model, transcribe and free it, as every run of ours does. The
 // ratio benchmark alternates the two and reports ours / bare.
 // The tiny model is made from the shared fixtures' vocabulary file, found as
-// the tests find it.
+// the tests find it. Like the program, the benchmark restarts itself so that
+// whisper.cpp's threads wait passively (unless OMP_WAIT_POLICY says
+// otherwise); for a busy or small machine run it as
+// `taskset -c 0,1 bench_whisper` beside other work on those cores.
 
 #include "speech/WhisperRun.h"
 #include "speech/WhisperTranscriber.h"
@@ -66,6 +69,7 @@ void BM_WhisperOurRun(benchmark::State& state)
 {
     const Setup& s = setup();
     for (auto _ : state) benchmark::DoNotOptimize(ours(s));
+    state.counters["threads"] = speech::whisperThreads();
 }
 
 void BM_WhisperBareFull(benchmark::State& state)
@@ -96,3 +100,13 @@ void BM_WhisperOursOverBare(benchmark::State& state)
 BENCHMARK(BM_WhisperOurRun)->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_WhisperBareFull)->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_WhisperOursOverBare)->Unit(benchmark::kMillisecond)->MinTime(10);
+
+int main(int argc, char** argv)
+{
+    WhisperTranscriber::restartWaitingPassively(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

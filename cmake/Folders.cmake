@@ -31,7 +31,8 @@ function(vt_tests name)
   # whisper.cpp's OpenMP threads spin while they wait for each other; on a
   # machine busy with other tests a descheduled thread keeps the rest
   # spinning, and a tiny model's run takes seconds instead of a fraction of
-  # one. Waiting passively gives the same results.
+  # one. Waiting passively gives the same results; the program itself restarts
+  # at its start to wait so, and a test program is told here.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "OMP_WAIT_POLICY=set:passive")
 endfunction()

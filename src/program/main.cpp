@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "model/DataRoot.h"
 #include "platform/WordLexicon.h"
+#include "speech/WhisperTranscriber.h"
 #include "ui/shell/MainWindow.h"
 
 #include <QApplication>
@@ -16,6 +17,9 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything else: this may start the program again.
+    vt::WhisperTranscriber::restartWaitingPassively(argv);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumtide"));
     QApplication::setDesktopFileName(QStringLiteral("vellumtide"));

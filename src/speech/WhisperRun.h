@@ -18,7 +18,8 @@ struct ContextFreer {
 };
 using WhisperContextPtr = std::unique_ptr<whisper_context, ContextFreer>;
 
-// Active processors minus two, kept within 2 ... 8.
+// The cores this process can keep busy minus two (for the window and the
+// rest of the import), kept within 2 ... 8, or 1 where only one is usable.
 int whisperThreads();
 // Silences whisper.cpp's log for the whole process (the program writes no log).
 void silenceWhisperLog();

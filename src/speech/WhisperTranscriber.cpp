@@ -1,6 +1,7 @@
 #include "speech/WhisperTranscriber.h"
 
 #include "platform/TextRules.h"
+#include "platform/UsableCores.h"
 #include "platform/media/AudioConverter.h"
 #include "platform/media/AudioFileReader.h"
 #include "platform/media/MediaError.h"
@@ -10,9 +11,11 @@
 #include "speech/WhisperRun.h"
 
 #include <unicode/uchar.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -49,8 +52,8 @@ void discardLog(ggml_log_level, const char*, void*) {}
 
 int whisperThreads()
 {
-    const int processors = int(std::thread::hardware_concurrency());
-    return std::clamp(processors - 2, 2, 8);
+    const int cores = int(usableCores());
+    return std::clamp(cores - 2, std::min(cores, 2), 8);
 }
 
 void silenceWhisperLog() { whisper_log_set(discardLog, nullptr); }
@@ -89,6 +92,26 @@ whisper_full_params whisperParams(const WhisperLanguage& language, WhisperTransc
 }
 
 }  // namespace speech
+
+// whisper.cpp's compute threads are OpenMP's, and its runtime (libgomp)
+// spins between the steps of a run unless told otherwise. On a busy or small
+// machine a spinning thread holds the core that the thread it waits for
+// needs: a tiny model's run took 19 s instead of 1.2 s. The runtime reads how
+// to wait from the environment once, as it is loaded, before main() and any
+// initialiser of the program runs, and has no call to change it later;
+// whisper.cpp has no setting for it either. Setting the variable in main() is
+// too late, and setting it from the executable's pre-initialisers (which run
+// before the libraries') does not last: the C library then installs the
+// environment the program was started with. So the program starts again with
+// the variable set, which costs one more start of the executable; exec keeps the
+// process, so whoever started it still waits on the same one.
+void WhisperTranscriber::restartWaitingPassively(char** argv)
+{
+    if (std::getenv("OMP_WAIT_POLICY")) return;
+    if (::setenv("OMP_WAIT_POLICY", "passive", 1) != 0) return;
+    ::execv("/proc/self/exe", argv);
+    // Still here: the runtime keeps the policy it read at start.
+}
 
 namespace {
 

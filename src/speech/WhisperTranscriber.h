@@ -47,6 +47,15 @@ struct WhisperTranscriber {
     // audio stops before its end.
     static std::vector<float> loadPCM16kMono(const std::filesystem::path& file);
 
+    // ---- the compute threads ----------------------------------------------
+
+    // Called first thing in main(): starts the program once more, the same
+    // executable with the same arguments in the same process, with whisper.cpp's
+    // threads set to wait passively for each other, unless the environment
+    // already says how they wait (OMP_WAIT_POLICY). Returns when it does, or
+    // when the restart fails (the threads then wait busily, as by default).
+    static void restartWaitingPassively(char** argv);
+
     // ---- the model file ---------------------------------------------------
 
     static constexpr std::string_view modelFileName = "ggml-large-v3-turbo-q5_0.bin";

@@ -2,6 +2,7 @@
 #include "platform/recognizer/RecognizerError.h"
 #include "platform/recognizer/SpeechAnalyzer.h"
 #include "platform/recognizer/SpeechModels.h"
+#include "platform/recognizer/SphinxRecognizer.h"
 #include "platform/media/AudioConverter.h"
 #include "platform/media/AudioFileReader.h"
 #include "support/TestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <future>
 #include <mutex>
+#include <span>
 #include <thread>
 
 using namespace vt;
@@ -41,6 +43,32 @@ Outcome recognize(const FileRecognizer& recognizer, const std::filesystem::path&
 }
 
 }  // namespace
+
+// The analyzer and the file reader gather a recording block by block; each
+// sample is copied a bounded number of times however long the recording, so
+// four times the sound costs about four times the copying. Counted (samples
+// written plus those copied when the vector moves), not timed.
+TEST(Recognizer, GathersSoundInTimeLinearInItsLength)
+{
+    const std::vector<float> block(32'768, 0.25f);
+    const auto copies = [&](double minutes) {
+        const auto samples = std::size_t(minutes * 60 * recognizerSampleRate);
+        std::vector<std::int16_t> audio;
+        double copied = 0;
+        while (audio.size() < samples) {
+            const std::size_t before = audio.size(), capacity = audio.capacity();
+            appendSamples(audio, std::span(block).first(std::min(block.size(), samples - before)));
+            if (audio.capacity() != capacity) copied += double(before);
+            copied += double(audio.size() - before);
+        }
+        EXPECT_EQ(audio.size(), samples);
+        EXPECT_EQ(audio.back(), 8192);
+        return copied;
+    };
+    const double ten = copies(10), forty = copies(40);
+    // 4 when linear, 16 when quadratic.
+    EXPECT_LT(forty / ten, 8.0) << "10 min: " << ten << " samples copied, 40 min: " << forty;
+}
 
 TEST(SpeechModels, LocalesAreTheInstalledModelFolders)
 {

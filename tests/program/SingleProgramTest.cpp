@@ -37,6 +37,18 @@ public:
     }
 
     void send(int signal) { ::kill(pid_t(process_.processId()), signal); }
+    // One variable of the environment it runs with; nullopt when it has none.
+    std::optional<std::string> environment(const std::string& name) const
+    {
+        const std::string all = test::readFile("/proc/" + std::to_string(process_.processId()) + "/environ");
+        for (std::size_t at = 0; at < all.size();) {
+            const std::size_t end = std::min(all.find('\0', at), all.size());
+            const std::string_view entry(all.data() + at, end - at);
+            if (entry.starts_with(name + "=")) return std::string(entry.substr(name.size() + 1));
+            at = end + 1;
+        }
+        return std::nullopt;
+    }
     bool running() const { return process_.state() == QProcess::Running; }
     bool exitsWith(int code)
     {
@@ -109,6 +121,22 @@ TEST_F(SingleProgram, ALaterStartHandsItsFileToTheRunningProgramWhichImportsIt)
     ASSERT_TRUE(waitForProjects(1)) << first.said().toStdString();
     EXPECT_EQ(ProjectStore::loadAll().front().videoPath, video.string());
     EXPECT_TRUE(first.running());
+}
+
+// whisper.cpp's threads wait for each other passively in the program, not
+// only where the tests' environment says so; a policy the user set is kept.
+TEST_F(SingleProgram, WhisperThreadsWaitPassivelyUnlessTheEnvironmentSaysOtherwise)
+{
+    for (const std::optional<std::string> given : {std::optional<std::string>(), std::optional<std::string>("active")}) {
+        test::ScopedEnv policy{"OMP_WAIT_POLICY", given};
+        auto program = std::make_unique<Program>(QStringList{});
+        ASSERT_TRUE(answers(root)) << program->said().toStdString();
+        EXPECT_EQ(program->environment("OMP_WAIT_POLICY"), given.value_or("passive"));
+        EXPECT_TRUE(program->environment("XDG_DATA_HOME").has_value());  // the rest is kept
+        ASSERT_TRUE(program->diesWhenKilled());
+        program.reset();
+        QLocalServer::removeServer(SingleInstance::socketName(root));
+    }
 }
 
 TEST_F(SingleProgram, AStartBesideAHungProgramIsRefusedAndACrashedOneIsTakenOver)

@@ -2,6 +2,7 @@
 // so these tests check structure, timing rules, progress and errors.
 
 #include "platform/media/MediaError.h"
+#include "speech/WhisperRun.h"
 #include "speech/WhisperTranscriber.h"
 #include "platform/net/HttpDownload.h"
 #include "platform/net/Sha1.h"
@@ -445,6 +446,17 @@ TEST_F(Whisper, TranscribeDownloadsOnlyAMissingModel)
 }
 
 // ---- spoken language -------------------------------------------------------
+
+// whisper.cpp gets no more threads than the cores it may run on: more would
+// only take turns on them, each waiting for the others at every step.
+TEST(WhisperThreads, AreNoMoreThanTheUsableCores)
+{
+    for (const std::size_t cores : {1, 2}) {
+        const test::PinnedThread pinned(cores);
+        if (pinned.cores() < cores) GTEST_SKIP() << "fewer than " << cores << " cores to run on";
+        EXPECT_EQ(speech::whisperThreads(), int(cores)) << "on " << cores << " cores";
+    }
+}
 
 TEST(WhisperSpeechStart, FirstLoudWindowEndingBeforeTheLastSample)
 {

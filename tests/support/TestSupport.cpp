@@ -51,6 +51,22 @@ ScopedEnv::~ScopedEnv()
         ::unsetenv(name_.c_str());
 }
 
+PinnedThread::PinnedThread(std::size_t cores)
+{
+    CPU_ZERO(&previous_);
+    if (sched_getaffinity(0, sizeof(previous_), &previous_) != 0) throw std::runtime_error("the thread's cores are unknown");
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    for (int cpu = 0; cpu < CPU_SETSIZE && cores_ < cores; ++cpu)
+        if (CPU_ISSET(cpu, &previous_)) {
+            CPU_SET(cpu, &pinned);
+            ++cores_;
+        }
+    if (sched_setaffinity(0, sizeof(pinned), &pinned) != 0) throw std::runtime_error("the thread could not be pinned");
+}
+
+PinnedThread::~PinnedThread() { sched_setaffinity(0, sizeof(previous_), &previous_); }
+
 int run(const std::string& command)
 {
     int status = std::system((command + " >/dev/null 2>&1").c_str());

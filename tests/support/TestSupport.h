@@ -3,6 +3,9 @@
 // throw-away folders, environment overrides and running command-line tools
 // (ffmpeg, espeak-ng) to make fixtures at test time.
 
+#include <sched.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +42,21 @@ public:
 private:
     std::string name_;
     std::optional<std::string> previous_;
+};
+
+// Keeps the calling thread on the first `cores` of the cores it may run on for
+// the object's life (cores() is how many it got: fewer where fewer are allowed).
+class PinnedThread {
+public:
+    explicit PinnedThread(std::size_t cores);
+    ~PinnedThread();
+    PinnedThread(const PinnedThread&) = delete;
+    PinnedThread& operator=(const PinnedThread&) = delete;
+    std::size_t cores() const { return cores_; }
+
+private:
+    std::size_t cores_ = 0;
+    cpu_set_t previous_;
 };
 
 // Runs a shell command with its output discarded; returns its exit status.

@@ -2,8 +2,6 @@
 
 #include "platform/recognizer/RecognizerError.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -60,14 +58,6 @@ bool fitsIn(std::span<const std::size_t> pauses, std::size_t from, std::size_t e
 }
 
 }  // namespace
-
-std::size_t usableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 PieceRecognizer::PieceRecognizer(const SpeechModel& model, std::size_t decoders)
     : model_(model), decoderCount_(std::max<std::size_t>(decoders, 1))

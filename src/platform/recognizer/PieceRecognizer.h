@@ -26,6 +26,7 @@
 //
 // One calling thread at a time; the decoders run on threads of their own.
 
+#include "platform/UsableCores.h"
 #include "platform/recognizer/SphinxRecognizer.h"
 
 #include <atomic>
@@ -37,9 +38,6 @@
 #include <vector>
 
 namespace vt::recognizer {
-
-// The cores this process may run on (its affinity), at least 1.
-std::size_t usableCores();
 
 class PieceRecognizer {
 public:

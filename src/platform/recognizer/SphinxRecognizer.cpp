@@ -115,8 +115,14 @@ SphinxRecognizer::~SphinxRecognizer() = default;
 
 void appendSamples(std::vector<std::int16_t>& to, std::span<const float> samples)
 {
-    to.reserve(to.size() + samples.size());
-    for (float s : samples) to.push_back(static_cast<std::int16_t>(std::clamp(std::lrint(s * 32768.0f), -32768L, 32767L)));
+    // Growing by resize keeps the vector's geometric growth, so a recording
+    // gathered block by block is copied a bounded number of times overall.
+    // Reserving the exact new size before each block would copy all that was
+    // gathered so far every time: quadratic in the recording's length.
+    const std::size_t at = to.size();
+    to.resize(at + samples.size());
+    std::transform(samples.begin(), samples.end(), to.begin() + std::ptrdiff_t(at),
+                   [](float s) { return static_cast<std::int16_t>(std::clamp(std::lrint(s * 32768.0f), -32768L, 32767L)); });
 }
 
 std::vector<Utterance> SphinxRecognizer::add(std::span<const float> samples)
