@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vt::ui {
 
 RailItem::RailItem(const QString& title, const QString& symbol, double iconPoints, QWidget* parent)
@@ -65,9 +68,7 @@ void RailItem::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
     const QColor colour = selected_ ? QColor(Theme::accent) : QColor(Theme::secondaryText);
     // Icon framed 18 high, 3 above the title; the pair is centred.
-    QFont f = font();
-    f.setPointSizeF(9.5);
-    f.setWeight(selected_ ? QFont::DemiBold : QFont::Medium);
+    QFont f = titleFont(font(), selected_);
     QFontMetricsF metrics(f);
     const double contentWidth = width() - 8;
     // Shrinks to 85 % before it is cut.
@@ -85,9 +86,19 @@ void RailItem::paintEvent(QPaintEvent*)
                      metrics.elidedText(text(), Qt::ElideRight, contentWidth));
 }
 
+QFont RailItem::titleFont(QFont base, bool selected)
+{
+    base.setPointSizeF(9.5);
+    base.setWeight(selected ? QFont::DemiBold : QFont::Medium);
+    return base;
+}
+
+// The title may shrink (to 85 % at most, measured here at 90 % for the
+// rounding of smaller sizes) before the rail needs to widen for it.
+int RailItem::titleWidth() const { return int(std::ceil(0.9 * QFontMetricsF(titleFont(font(), true)).horizontalAdvance(text()))); }
+
 IconRail::IconRail(EditorModel& editor, AppModel* app, QWidget* parent) : QWidget(parent), editor_(editor)
 {
-    setFixedWidth(66);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 6, 4, 6);
     column->setSpacing(2);
@@ -110,6 +121,12 @@ IconRail::IconRail(EditorModel& editor, AppModel* app, QWidget* parent) : QWidge
         if (app) app->setShowShortcuts(true);
     });
     column->addWidget(keys_);
+    // 66 wide, or as wide as the longest title needs to show whole once
+    // shrunk (in the system's font, some titles are wider than the usual 58).
+    int widest = 0;
+    for (RailItem* item : items_) widest = std::max(widest, item->titleWidth());
+    widest = std::max(widest, keys_->titleWidth());
+    setFixedWidth(std::max(66, widest + 8 + 8 + 1));
     connect(&editor, &EditorModel::inspectorTabChanged, this, &IconRail::refresh);
     connect(&editor, &EditorModel::itemInspectorOpenChanged, this, &IconRail::refresh);
     refresh();

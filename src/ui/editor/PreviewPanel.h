@@ -90,6 +90,7 @@ private:
     void makeSurface();
     void refreshControls();
     void refreshActivity();
+    void placePill();
     void layoutSurface();
 };
 

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vt::ui {
@@ -44,7 +45,19 @@ LookCard::LookCard(EditorModel& editor, GradeActions& grade, const ColorLook& lo
     setCursor(Qt::PointingHandCursor);
 }
 
-QSize LookCard::sizeHint() const { return {minCardWidth, pictureHeight + 4 + 16}; }
+// Room under the picture for a name on two lines.
+QSize LookCard::sizeHint() const
+{
+    return {minCardWidth, pictureHeight + 4 + 2 * int(std::ceil(QFontMetricsF(nameFont(true)).lineSpacing()))};
+}
+
+QFont LookCard::nameFont(bool selected) const
+{
+    QFont f = font();
+    f.setPointSizeF(10.5);
+    f.setWeight(selected ? QFont::DemiBold : QFont::Normal);
+    return f;
+}
 
 int ColorGroup::cardWidth(int rowWidth)
 {
@@ -113,13 +126,18 @@ void LookCard::paintEvent(QPaintEvent*)
         p.setPen(QPen(QColor(kit::hairline()), 1));
         p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
-    QFont nameFont = font();
-    nameFont.setPointSizeF(10.5);
-    nameFont.setWeight(selected ? QFont::DemiBold : QFont::Normal);
-    p.setFont(nameFont);
+    // The name shows whole: on one line when it fits, else a word a line,
+    // and shrunk (to 80 % at least) where a single word is wider than the card.
+    QFont f = nameFont(selected);
+    double widestWord = 0;
+    for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
+    const double room = width() - 4;  // the ink reaches a little past the advance
+    if (widestWord > room) f.setPointSizeF(f.pointSizeF() * std::max(0.8, room / widestWord));
+    p.setFont(f);
     p.setPen(selected ? kit::ink() : kit::secondaryText());
-    const QRectF nameBox(0, pictureHeight + 4, width(), 16);
-    p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetricsF(nameFont).elidedText(name_, Qt::ElideRight, width()));
+    const QRectF nameBox(0, pictureHeight + 4, width(), height() - pictureHeight - 4);
+    p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name_);
 }
 
 void LookCard::enterEvent(QEnterEvent*)

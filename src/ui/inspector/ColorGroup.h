@@ -63,6 +63,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QFont nameFont(bool selected) const;
+
     EditorModel& editor_;
     GradeActions& grade_;
     std::string id_;

@@ -98,7 +98,11 @@ protected:
         const double fits = double(width() - 4) / std::max(1, QFontMetrics(label).horizontalAdvance(title));
         if (fits < 1) label.setPointSizeF(9.5 * std::max(0.7, fits));
         p.setFont(label);
-        p.drawText(QRect(2, 28, width() - 4, 14), Qt::AlignCenter, QFontMetrics(label).elidedText(title, Qt::ElideRight, width() - 4));
+        // Still too wide at 70 %: the words go onto two lines rather than be cut.
+        if (QFontMetrics(label).horizontalAdvance(title) > width() - 4)
+            p.drawText(QRect(2, 24, width() - 4, height() - 24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
+        else
+            p.drawText(QRect(2, 28, width() - 4, 14), Qt::AlignCenter, title);
     }
 
 private:
