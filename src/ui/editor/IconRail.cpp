@@ -121,15 +121,32 @@ IconRail::IconRail(EditorModel& editor, AppModel* app, QWidget* parent) : QWidge
         if (app) app->setShowShortcuts(true);
     });
     column->addWidget(keys_);
-    // 66 wide, or as wide as the longest title needs to show whole once
-    // shrunk (in the system's font, some titles are wider than the usual 58).
-    int widest = 0;
-    for (RailItem* item : items_) widest = std::max(widest, item->titleWidth());
-    widest = std::max(widest, keys_->titleWidth());
-    setFixedWidth(std::max(66, widest + 8 + 8 + 1));
+    fitWidth();
     connect(&editor, &EditorModel::inspectorTabChanged, this, &IconRail::refresh);
     connect(&editor, &EditorModel::itemInspectorOpenChanged, this, &IconRail::refresh);
     refresh();
+}
+
+// 66 wide, or as wide as the longest title needs to show whole once shrunk
+// (in the system's font, some titles are wider than the usual 58). Measured
+// again when the font changes and when the rail comes on screen.
+void IconRail::fitWidth()
+{
+    int widest = keys_->titleWidth();
+    for (RailItem* item : items_) widest = std::max(widest, item->titleWidth());
+    setFixedWidth(std::max(66, widest + 8 + 8 + 1));
+}
+
+void IconRail::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitWidth();
+}
+
+void IconRail::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitWidth();
 }
 
 void IconRail::refresh()

@@ -55,7 +55,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitWidth();
     EditorModel& editor_;
     std::vector<RailItem*> items_;
     RailItem* keys_;
