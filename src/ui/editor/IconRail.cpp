@@ -71,9 +71,13 @@ void RailItem::paintEvent(QPaintEvent*)
     QFont f = titleFont(font(), selected_);
     QFontMetricsF metrics(f);
     const double contentWidth = width() - 8;
-    // Shrinks to 85 % before it is cut.
-    if (metrics.horizontalAdvance(text()) > contentWidth) {
-        f.setPointSizeF(9.5 * std::max(0.85, contentWidth / metrics.horizontalAdvance(text())));
+    // Shrinks to 85 % before it is cut. Smaller sizes do not narrow the
+    // text in proportion (the glyphs' advances are rounded), so each step
+    // is measured.
+    const double whole = metrics.horizontalAdvance(text());
+    for (double scale = std::min(1.0, contentWidth / whole); metrics.horizontalAdvance(text()) > contentWidth && scale >= 0.85;
+         scale -= 0.01) {
+        f.setPointSizeF(9.5 * std::max(0.85, scale));
         metrics = QFontMetricsF(f);
     }
     const double total = 18 + 3 + metrics.height();
@@ -93,9 +97,14 @@ QFont RailItem::titleFont(QFont base, bool selected)
     return base;
 }
 
-// The title may shrink (to 85 % at most, measured here at 90 % for the
-// rounding of smaller sizes) before the rail needs to widen for it.
-int RailItem::titleWidth() const { return int(std::ceil(0.9 * QFontMetricsF(titleFont(font(), true)).horizontalAdvance(text()))); }
+// The title may shrink (to 85 % at most, measured here at 90 % to keep
+// it readable) before the rail needs to widen for it.
+int RailItem::titleWidth() const
+{
+    QFont f = titleFont(font(), true);
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+    return int(std::ceil(QFontMetricsF(f).horizontalAdvance(text())));
+}
 
 IconRail::IconRail(EditorModel& editor, AppModel* app, QWidget* parent) : QWidget(parent), editor_(editor)
 {

@@ -59,10 +59,23 @@ QFont LookCard::nameFont(bool selected) const
     return f;
 }
 
-int ColorGroup::cardWidth(int rowWidth)
+// Room for the name's widest word at its smallest size (80 %), with the
+// little its ink reaches past its advance on either side.
+int LookCard::smallestWidth() const
 {
-    const int columns = std::max(1, (rowWidth + cardSpacing) / (minCardWidth + cardSpacing));
-    return std::max(minCardWidth, (rowWidth - cardSpacing * (columns - 1)) / columns);
+    QFont f = nameFont(true);
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    double widestWord = 0;
+    for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
+    return std::max(minCardWidth, int(std::ceil(widestWord)) + 8);
+}
+
+int ColorGroup::cardWidth(int rowWidth, int smallest)
+{
+    smallest = std::max(smallest, minCardWidth);
+    const int columns = std::max(1, (rowWidth + cardSpacing) / (smallest + cardSpacing));
+    return std::max(smallest, (rowWidth - cardSpacing * (columns - 1)) / columns);
 }
 
 bool LookCard::isSelected() const { return grade_.grade().look == id_; }
@@ -133,7 +146,14 @@ void LookCard::paintEvent(QPaintEvent*)
     for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
     const double room = width() - 4;  // the ink reaches a little past the advance
-    if (widestWord > room) f.setPointSizeF(f.pointSizeF() * std::max(0.8, room / widestWord));
+    // Each step measured: smaller sizes do not narrow a word in proportion.
+    const double full = f.pointSizeF();
+    for (double scale = std::min(1.0, room / std::max(widestWord, 1.0)); widestWord > room && scale >= 0.8; scale -= 0.01) {
+        f.setPointSizeF(full * std::max(0.8, scale));
+        widestWord = 0;
+        for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
+    }
     p.setFont(f);
     p.setPen(selected ? kit::ink() : kit::secondaryText());
     const QRectF nameBox(0, pictureHeight + 4, width(), height() - pictureHeight - 4);
@@ -337,7 +357,9 @@ void ColorGroup::refresh()
 bool ColorGroup::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && !parts_.cards.empty() && watched == parts_.cards.front()->parentWidget()) {
-        const int width = cardWidth(static_cast<QWidget*>(watched)->width());
+        int smallest = minCardWidth;
+        for (LookCard* card : parts_.cards) smallest = std::max(smallest, card->smallestWidth());
+        const int width = cardWidth(static_cast<QWidget*>(watched)->width(), smallest);
         for (LookCard* card : parts_.cards) card->setFixedWidth(width);
     }
     return QWidget::eventFilter(watched, event);

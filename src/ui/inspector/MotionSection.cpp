@@ -70,13 +70,19 @@ public:
     MotionTile(K kind, std::function<void()> add, QWidget* parent)
         : DragTile(motionPayload(kind), std::move(add), parent), kind_(kind)
     {
-        setFixedHeight(48);
+        fitHeight();
         setMinimumWidth(10);
         setToolTip(text(blurb(kind)) + QStringLiteral(". Click to add at the playhead, or drag onto the timeline."));
         setAccessibleName(QStringLiteral("Add ") + name(kind));
     }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        DragTile::changeEvent(event);
+        if (event->type() == QEvent::FontChange) fitHeight();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -106,6 +112,16 @@ protected:
     }
 
 private:
+    // 48 high, or higher where large text needs room for a name wrapped
+    // onto two lines at its smallest size under the symbol.
+    void fitHeight()
+    {
+        QFont label = font();
+        label.setPointSizeF(9.5 * 0.7);
+        label.setWeight(QFont::Medium);
+        setFixedHeight(std::max(48, 24 + 2 * QFontMetrics(label).lineSpacing() + 4));
+    }
+
     K kind_;
 };
 

@@ -54,7 +54,11 @@ void ruler(QPainter& p, const Canvas& c)
         const double x = t * c.pps - c.originX;
         const double h = major ? 7 : 4;
         p.fillRect(QRectF(x, 18 - h, 1, h), alpha(text, major ? 0.8 : 0.4));
-        if (major) label(p, TimelineGeometry::rulerLabel(t, step), QPointF(x + 3, 7), f, text);
+        if (!major) continue;
+        // The last label goes before its mark where after it would run past the end.
+        const QString name = TimelineGeometry::rulerLabel(t, step);
+        const double wide = QFontMetricsF(f).horizontalAdvance(name);
+        label(p, name, QPointF(x + 3 + wide + 1 > c.width ? x - 3 - wide : x + 3, 7), f, text);
     }
 }
 

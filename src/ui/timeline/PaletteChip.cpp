@@ -49,6 +49,8 @@ void PaletteChip::setShowTitle(bool show)
 {
     if (show == showTitle_) return;
     showTitle_ = show;
+    // Without its title the chip draws only its symbol; the text stays as its name.
+    setProperty(fitsOwnTextProperty, look_ == Look::palette || !show);
     updateGeometry();
     update();
 }

@@ -319,11 +319,11 @@ void walkEditor(Walk& w, const Project& project)
     QApplication::activePopupWidget()->close();
     model.setTranscriptMode(TranscriptMode::transcription);
 
-    // On the narrowest window the preview is narrower than the activity
+    // On the shortest window the preview is narrower than the activity
     // pill's one line: the pill keeps inside the picture.
     {
         const QSize before = w.window->size();
-        w.window->resize(w.window->minimumSize());
+        w.window->resize(before.width(), w.window->minimumHeight());
         model.setStabilizeProgress(0.42);
         auto* pill = editor->preview()->pill();
         ASSERT_TRUE(test::waitFor([&] { return pill->isVisible(); }));
