@@ -55,10 +55,11 @@ void ruler(QPainter& p, const Canvas& c)
         const double h = major ? 7 : 4;
         p.fillRect(QRectF(x, 18 - h, 1, h), alpha(text, major ? 0.8 : 0.4));
         if (!major) continue;
-        // The last label goes before its mark where after it would run past the end.
+        // The last label moves left, no further than it must, rather than
+        // run past the end (a full step leaves room for it after the one before).
         const QString name = TimelineGeometry::rulerLabel(t, step);
         const double wide = QFontMetricsF(f).horizontalAdvance(name);
-        label(p, name, QPointF(x + 3 + wide + 1 > c.width ? x - 3 - wide : x + 3, 7), f, text);
+        label(p, name, QPointF(std::min(x + 3, c.width - wide - 2), 7), f, text);
     }
 }
 
