@@ -67,10 +67,12 @@ EditorView::EditorView(EditorModel& editor, AppModel* app, QWidget* parent)
     split_ = new QSplitter(Qt::Horizontal, this);
     split_->setChildrenCollapsible(false);
     column_ = new QWidget(split_);
-    column_->setMinimumWidth(460 + 6);
     auto* centre = new QVBoxLayout(column_);
     centre->setContentsMargins(0, 0, 6, 0);
     centre->setSpacing(10);
+    // At least 460 wide, wider when large text needs more for the dock's
+    // view picker and transport.
+    centre->addStrut(460);
     // The player goes before the view when the editor closes: a tick after
     // that finds it gone and shows nothing new.
     QPointer<PlayerService> player = app ? app->player() : nullptr;

@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vt::ui {
 
 RailItem::RailItem(const QString& title, const QString& symbol, double iconPoints, QWidget* parent)
@@ -65,14 +68,16 @@ void RailItem::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
     const QColor colour = selected_ ? QColor(Theme::accent) : QColor(Theme::secondaryText);
     // Icon framed 18 high, 3 above the title; the pair is centred.
-    QFont f = font();
-    f.setPointSizeF(9.5);
-    f.setWeight(selected_ ? QFont::DemiBold : QFont::Medium);
+    QFont f = titleFont(font(), selected_);
     QFontMetricsF metrics(f);
     const double contentWidth = width() - 8;
-    // Shrinks to 85 % before it is cut.
-    if (metrics.horizontalAdvance(text()) > contentWidth) {
-        f.setPointSizeF(9.5 * std::max(0.85, contentWidth / metrics.horizontalAdvance(text())));
+    // Shrinks to 85 % before it is cut. Smaller sizes do not narrow the
+    // text in proportion (the glyphs' advances are rounded), so each step
+    // is measured.
+    const double whole = metrics.horizontalAdvance(text());
+    for (double scale = std::min(1.0, contentWidth / whole); metrics.horizontalAdvance(text()) > contentWidth && scale >= 0.85;
+         scale -= 0.01) {
+        f.setPointSizeF(9.5 * std::max(0.85, scale));
         metrics = QFontMetricsF(f);
     }
     const double total = 18 + 3 + metrics.height();
@@ -85,9 +90,24 @@ void RailItem::paintEvent(QPaintEvent*)
                      metrics.elidedText(text(), Qt::ElideRight, contentWidth));
 }
 
+QFont RailItem::titleFont(QFont base, bool selected)
+{
+    base.setPointSizeF(9.5);
+    base.setWeight(selected ? QFont::DemiBold : QFont::Medium);
+    return base;
+}
+
+// The title may shrink (to 85 % at most, measured here at 90 % to keep
+// it readable) before the rail needs to widen for it.
+int RailItem::titleWidth() const
+{
+    QFont f = titleFont(font(), true);
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+    return int(std::ceil(QFontMetricsF(f).horizontalAdvance(text())));
+}
+
 IconRail::IconRail(EditorModel& editor, AppModel* app, QWidget* parent) : QWidget(parent), editor_(editor)
 {
-    setFixedWidth(66);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 6, 4, 6);
     column->setSpacing(2);
@@ -110,9 +130,32 @@ IconRail::IconRail(EditorModel& editor, AppModel* app, QWidget* parent) : QWidge
         if (app) app->setShowShortcuts(true);
     });
     column->addWidget(keys_);
+    fitWidth();
     connect(&editor, &EditorModel::inspectorTabChanged, this, &IconRail::refresh);
     connect(&editor, &EditorModel::itemInspectorOpenChanged, this, &IconRail::refresh);
     refresh();
+}
+
+// 66 wide, or as wide as the longest title needs to show whole once shrunk
+// (in the system's font, some titles are wider than the usual 58). Measured
+// again when the font changes and when the rail comes on screen.
+void IconRail::fitWidth()
+{
+    int widest = keys_->titleWidth();
+    for (RailItem* item : items_) widest = std::max(widest, item->titleWidth());
+    setFixedWidth(std::max(66, widest + 8 + 8 + 1));
+}
+
+void IconRail::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitWidth();
+}
+
+void IconRail::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitWidth();
 }
 
 void IconRail::refresh()

@@ -28,6 +28,8 @@ public:
     QSize sizeHint() const override { return {58, 44}; }
     // The fill under the item.
     static QColor background(bool selected, bool hover);
+    // The title's width at its full size in its bolder, selected weight.
+    int titleWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +37,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    static QFont titleFont(QFont base, bool selected);
+
     QString symbol_;
     double iconPoints_;
     bool selected_ = false;
@@ -51,7 +55,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitWidth();
     EditorModel& editor_;
     std::vector<RailItem*> items_;
     RailItem* keys_;

@@ -86,7 +86,9 @@ protected:
         fill.setAlphaF(0.62f);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        // A capsule on one line; wrapped onto more, a rounded box.
+        const double radius = std::min(height() / 2.0, 12.0);
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
     }
 };
 
@@ -280,8 +282,7 @@ void PreviewPanel::layoutSurface()
     safeArea_->setCornerRadius(radius);
     for (QWidget* layer : std::initializer_list<QWidget*>{player_, drag_, safeArea_, rim_}) layer->setGeometry(surface_->rect());
     spinner_->move((size.width() - spinner_->width()) / 2, (size.height() - spinner_->height()) / 2);
-    pill_->adjustSize();
-    pill_->move(size.width() - pill_->width() - 10, 10);
+    placePill();
     stage_->update();
 }
 
@@ -314,8 +315,27 @@ void PreviewPanel::refreshActivity()
     pillSpinner_->setProgress(activity->progress);
     pillLabel_->setText(pillText(*activity));
     pill_->setAccessibleName(pillLabel_->text());
+    placePill();
+}
+
+// At the top right corner, 10 in from the edges. On a preview narrower than
+// the pill's one line the text wraps, so the pill never starts left of the
+// picture and cuts off its first words.
+void PreviewPanel::placePill()
+{
+    const int room = std::max(surface_->width() - 20, 0);
+    pillLabel_->setWordWrap(false);
+    pillLabel_->setMaximumWidth(QWIDGETSIZE_MAX);
     pill_->adjustSize();
-    pill_->move(surface_->width() - pill_->width() - 10, 10);
+    if (pill_->width() > room) {
+        const QMargins m = pill_->layout()->contentsMargins();
+        const int labelRoom = room - m.left() - m.right() - pillSpinner_->width() - pill_->layout()->spacing();
+        pillLabel_->setWordWrap(true);
+        pillLabel_->setMaximumWidth(std::max(labelRoom, 1));
+        pill_->layout()->activate();
+        pill_->resize(room, pill_->layout()->totalHeightForWidth(room));
+    }
+    pill_->move(std::max(surface_->width() - pill_->width() - 10, 10), 10);
 }
 
 }  // namespace vt::ui

@@ -94,6 +94,7 @@ private:
     void refreshControls();
     void refreshActivity();
     void refreshUnreadable();
+    void placePill();
     void layoutSurface();
 };
 

@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vt::ui {
 namespace {
 
@@ -25,10 +28,16 @@ QFont sampleFont()
 
 LegendSample::LegendSample(Kind kind, const QString& text, QWidget* parent) : QWidget(parent), kind_(kind), text_(text)
 {
-    setFixedWidth(64);
+    setFixedWidth(sizeHint().width());
 }
 
-QSize LegendSample::sizeHint() const { return {64, QFontMetrics(sampleFont()).height() + 8}; }
+// 64 wide, or as wide as the sample's box needs in large text (its ink
+// reaches a little past the advance).
+QSize LegendSample::sizeHint() const
+{
+    const QFontMetricsF metrics(sampleFont());
+    return {std::max(64, int(std::ceil(metrics.horizontalAdvance(text_))) + 8 + 4), QFontMetrics(sampleFont()).height() + 8};
+}
 
 void LegendSample::paintEvent(QPaintEvent*)
 {
@@ -106,6 +115,9 @@ void TranscriptLegend::toggle()
             {K::broll, tr("word"), "Covered by B-roll"},
             {K::style, tr("word"), "Has a caption style of its own"},
         };
+        // The samples share one width, so the meanings beside them line up.
+        int sampleWidth = 0;
+        for (const auto& row : rows) sampleWidth = std::max(sampleWidth, LegendSample(row.kind, row.sample).sizeHint().width());
         for (const auto& row : rows) {
             if (row.kind == K::picked) {
                 auto* divider = new QFrame(popup_);
@@ -114,7 +126,9 @@ void TranscriptLegend::toggle()
             }
             auto* line = new QHBoxLayout;
             line->setSpacing(12);
-            line->addWidget(new LegendSample(row.kind, row.sample, popup_));
+            auto* sample = new LegendSample(row.kind, row.sample, popup_);
+            sample->setFixedWidth(sampleWidth);
+            line->addWidget(sample);
             auto* label = new QLabel(row.text, popup_);
             label->setWordWrap(true);
             Appearances::setColor(label, QPalette::WindowText, Theme::ink);

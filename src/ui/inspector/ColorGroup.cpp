@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vt::ui {
@@ -44,12 +45,37 @@ LookCard::LookCard(EditorModel& editor, GradeActions& grade, const ColorLook& lo
     setCursor(Qt::PointingHandCursor);
 }
 
-QSize LookCard::sizeHint() const { return {minCardWidth, pictureHeight + 4 + 16}; }
-
-int ColorGroup::cardWidth(int rowWidth)
+// Room under the picture for a name on two lines.
+QSize LookCard::sizeHint() const
 {
-    const int columns = std::max(1, (rowWidth + cardSpacing) / (minCardWidth + cardSpacing));
-    return std::max(minCardWidth, (rowWidth - cardSpacing * (columns - 1)) / columns);
+    return {minCardWidth, pictureHeight + 4 + 2 * int(std::ceil(QFontMetricsF(nameFont(true)).lineSpacing()))};
+}
+
+QFont LookCard::nameFont(bool selected) const
+{
+    QFont f = font();
+    f.setPointSizeF(10.5);
+    f.setWeight(selected ? QFont::DemiBold : QFont::Normal);
+    return f;
+}
+
+// Room for the name's widest word at its smallest size (80 %), with the
+// little its ink reaches past its advance on either side.
+int LookCard::smallestWidth() const
+{
+    QFont f = nameFont(true);
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    double widestWord = 0;
+    for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
+    return std::max(minCardWidth, int(std::ceil(widestWord)) + 8);
+}
+
+int ColorGroup::cardWidth(int rowWidth, int smallest)
+{
+    smallest = std::max(smallest, minCardWidth);
+    const int columns = std::max(1, (rowWidth + cardSpacing) / (smallest + cardSpacing));
+    return std::max(smallest, (rowWidth - cardSpacing * (columns - 1)) / columns);
 }
 
 bool LookCard::isSelected() const { return grade_.grade().look == id_; }
@@ -113,13 +139,25 @@ void LookCard::paintEvent(QPaintEvent*)
         p.setPen(QPen(QColor(kit::hairline()), 1));
         p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
-    QFont nameFont = font();
-    nameFont.setPointSizeF(10.5);
-    nameFont.setWeight(selected ? QFont::DemiBold : QFont::Normal);
-    p.setFont(nameFont);
+    // The name shows whole: on one line when it fits, else a word a line,
+    // and shrunk (to 80 % at least) where a single word is wider than the card.
+    QFont f = nameFont(selected);
+    double widestWord = 0;
+    for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
+    const double room = width() - 4;  // the ink reaches a little past the advance
+    // Each step measured: smaller sizes do not narrow a word in proportion.
+    const double full = f.pointSizeF();
+    for (double scale = std::min(1.0, room / std::max(widestWord, 1.0)); widestWord > room && scale >= 0.8; scale -= 0.01) {
+        f.setPointSizeF(full * std::max(0.8, scale));
+        widestWord = 0;
+        for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
+    }
+    p.setFont(f);
     p.setPen(selected ? kit::ink() : kit::secondaryText());
-    const QRectF nameBox(0, pictureHeight + 4, width(), 16);
-    p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignVCenter, QFontMetricsF(nameFont).elidedText(name_, Qt::ElideRight, width()));
+    const QRectF nameBox(0, pictureHeight + 4, width(), height() - pictureHeight - 4);
+    p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name_);
 }
 
 void LookCard::enterEvent(QEnterEvent*)
@@ -319,7 +357,9 @@ void ColorGroup::refresh()
 bool ColorGroup::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && !parts_.cards.empty() && watched == parts_.cards.front()->parentWidget()) {
-        const int width = cardWidth(static_cast<QWidget*>(watched)->width());
+        int smallest = minCardWidth;
+        for (LookCard* card : parts_.cards) smallest = std::max(smallest, card->smallestWidth());
+        const int width = cardWidth(static_cast<QWidget*>(watched)->width(), smallest);
         for (LookCard* card : parts_.cards) card->setFixedWidth(width);
     }
     return QWidget::eventFilter(watched, event);

@@ -55,6 +55,8 @@ public:
     // "80%" for 0.8: rounded half away from zero.
     static QString badgeText(double intensity);
     QSize sizeHint() const override;
+    // The narrowest the card can be with each word of its name whole.
+    int smallestWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +65,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QFont nameFont(bool selected) const;
+
     EditorModel& editor_;
     GradeActions& grade_;
     std::string id_;
@@ -96,8 +100,9 @@ public:
     };
     const Parts& parts() const { return parts_; }
     // The cards' width in a grid row this wide: as many columns as fit at
-    // 62 points with 8 between, sharing the row.
-    static int cardWidth(int rowWidth);
+    // 62 points (or `smallest`, where the names need more) with 8 between,
+    // sharing the row.
+    static int cardWidth(int rowWidth, int smallest = 0);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

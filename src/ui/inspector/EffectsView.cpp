@@ -13,6 +13,7 @@
 #include "ui/inspector/SwitchRow.h"
 #include "ui/inspector/TimeFormat.h"
 #include "ui/inspector/ValueRow.h"
+#include "ui/theme/TextFitting.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -45,14 +46,6 @@ QWidget* segments(std::initializer_list<std::pair<QString, QToolButton**>> items
         *out = b;
     }
     return box;
-}
-
-// The fullwidth plus where a font on this machine has it, else the plain one
-// (the boxes of a missing glyph would tell the user nothing).
-QString plusSign()
-{
-    static const QString sign = QFontMetrics(QFont()).inFontUcs4(0xFF0B) ? QStringLiteral("\uFF0B") : QStringLiteral("+");
-    return sign;
 }
 
 RowNote* spacedNote(const QString& note, QWidget* parent)

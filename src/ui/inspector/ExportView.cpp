@@ -105,7 +105,13 @@ QWidget* ExportView::buildSettingsGroup()
     auto& p = *parts_;
     auto* group = new InspectorGroup(QStringLiteral("EXPORT"));
     QHBoxLayout* header = nullptr;
-    auto* headerRow = titledValueRow(group, QStringLiteral("Export Settings"), &p.summary, &header);
+    auto* headerRow = hbox(group, {12, 10, 12, 10}, 8, &header);
+    header->addWidget(kit::label(QStringLiteral("Export Settings"), 13, QFont::DemiBold, kit::ink(), headerRow));
+    // The summary is what the user checks before exporting: where the row is
+    // short it wraps under itself rather than hide the frame rate.
+    p.summary = kit::wrapLabel({}, 13, QFont::Normal, kit::secondaryText(), headerRow);
+    header->addWidget(p.summary, 1);
+    header->addSpacing(8);
     p.autoMode = segment(QStringLiteral("Auto"), headerRow);
     p.manualMode = segment(QStringLiteral("Manual"), headerRow);
     header->addWidget(p.autoMode);
@@ -219,6 +225,7 @@ QWidget* ExportView::buildActionBlock()
     // A long file name is shortened in its middle, so the panel keeps the
     // inspector's width and the button beside it stays whole.
     p.fileName = kit::elidedLabel(Qt::ElideMiddle, 12.5, kit::ink(), p.fileRow);
+    p.fileName->setObjectName(QStringLiteral("exportedFileName"));
     fileLine->addWidget(p.fileName);
     fileLine->addStretch(1);
     fileLine->addWidget(new InlineButton(QStringLiteral("Show in the file manager"), {}, false, [this] {
@@ -268,7 +275,7 @@ QWidget* ExportView::buildOtherFormatsGroup()
     const std::pair<const char*, const char*> formats[] = {{"SRT", "srt"}, {"VTT", "vtt"}, {"Transcript", "txt"}};
     for (const auto& [title, ext] : formats) {
         QString extension = QString::fromLatin1(ext);
-        line->addWidget(new InlineButton(QString::fromLatin1(title), QStringLiteral("⭳"), false,
+        line->addWidget(new InlineButton(QString::fromLatin1(title), QStringLiteral("\u2193"), false,
                                          [this, extension] { saveText(extension); }, row));
     }
     line->addStretch(1);
@@ -307,7 +314,7 @@ void ExportView::refreshSettings()
     const bool sourceIsHDR = editor_.source() && editor_.source()->isHDR;
     const bool manual = settings.mode == ExportSettings::Mode::manual;
 
-    p.summary->setFullText(ExportSummary::settingsSummary(settings, resolved));
+    p.summary->setText(ExportSummary::settingsSummary(settings, resolved));
     p.autoMode->setChecked(!manual);
     p.manualMode->setChecked(manual);
     p.autoMode->setEnabled(!settings.audioOnly);

@@ -77,7 +77,7 @@ public:
 };
 
 struct ExportView::Parts {
-    ElidedLabel* summary = nullptr;
+    QLabel* summary = nullptr;
     QToolButton* autoMode = nullptr;
     QToolButton* manualMode = nullptr;
     SwitchRow* audioOnly = nullptr;

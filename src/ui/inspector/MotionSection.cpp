@@ -70,13 +70,19 @@ public:
     MotionTile(K kind, std::function<void()> add, QWidget* parent)
         : DragTile(motionPayload(kind), std::move(add), parent), kind_(kind)
     {
-        setFixedHeight(48);
+        fitHeight();
         setMinimumWidth(10);
         setToolTip(text(blurb(kind)) + QStringLiteral(". Click to add at the playhead, or drag onto the timeline."));
         setAccessibleName(QStringLiteral("Add ") + name(kind));
     }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        DragTile::changeEvent(event);
+        if (event->type() == QEvent::FontChange) fitHeight();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -98,10 +104,24 @@ protected:
         const double fits = double(width() - 4) / std::max(1, QFontMetrics(label).horizontalAdvance(title));
         if (fits < 1) label.setPointSizeF(9.5 * std::max(0.7, fits));
         p.setFont(label);
-        p.drawText(QRect(2, 28, width() - 4, 14), Qt::AlignCenter, QFontMetrics(label).elidedText(title, Qt::ElideRight, width() - 4));
+        // Still too wide at 70 %: the words go onto two lines rather than be cut.
+        if (QFontMetrics(label).horizontalAdvance(title) > width() - 4)
+            p.drawText(QRect(2, 24, width() - 4, height() - 24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
+        else
+            p.drawText(QRect(2, 28, width() - 4, 14), Qt::AlignCenter, title);
     }
 
 private:
+    // 48 high, or higher where large text needs room for a name wrapped
+    // onto two lines at its smallest size under the symbol.
+    void fitHeight()
+    {
+        QFont label = font();
+        label.setPointSizeF(9.5 * 0.7);
+        label.setWeight(QFont::Medium);
+        setFixedHeight(std::max(48, 24 + 2 * QFontMetrics(label).lineSpacing() + 4));
+    }
+
     K kind_;
 };
 

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +48,11 @@ QToolButton* menuButton(const QString& title, QMenu* menu, QWidget* parent)
     b->setMenu(menu);
     b->setPopupMode(QToolButton::InstantPopup);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The style centres the title over the whole button and draws the menu
+    // arrow in its lower right corner without making room for it: widen the
+    // button by the arrow's room on both sides so the title stays clear.
+    const int arrow = b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b);
+    b->setMinimumWidth(b->sizeHint().width() + 2 * arrow);
     return b;
 }
 

@@ -222,6 +222,7 @@ QWidget* StyleBrowserView::makeWritingButton()
     row->addStretch(1);
     // The writing's name gives way first where the row is short of room.
     parts_.writingName = kit::elidedLabel(Qt::ElideRight, 11, kit::secondaryText(), card);
+    parts_.writingName->setObjectName(QStringLiteral("captionWritingName"));
     row->addWidget(parts_.writingName);
     row->addWidget(kit::label(QStringLiteral("⌄"), 10, QFont::Bold, kit::secondaryText(), card));
     parts_.writing->setMinimumHeight(card->sizeHint().height());

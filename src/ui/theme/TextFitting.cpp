@@ -1,7 +1,9 @@
 #include "ui/theme/TextFitting.h"
 
 #include <QEvent>
+#include <QGlyphRun>
 #include <QLayout>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -88,6 +90,23 @@ void fitHeightToWidth(QWidget& window)
     const int height = layout->totalHeightForWidth(window.width());
     window.setMinimumHeight(height);
     if (window.height() < height) window.resize(window.width(), height);
+}
+
+bool drawable(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        if (run.glyphIndexes().contains(0)) return false;
+    return true;
+}
+
+QString plusSign()
+{
+    static const QString sign = drawable(QStringLiteral("\uFF0B")) ? QStringLiteral("\uFF0B") : QStringLiteral("+");
+    return sign;
 }
 
 }  // namespace vt

@@ -53,6 +53,13 @@ public:
 // like, at which wrapped labels take fewer lines, and then squeezed.
 void fitHeightToWidth(QWidget& window);
 
+// True when some installed font has a glyph for every character of `text`
+// in `font` or in the fonts Qt falls back to; a missing one draws as a box.
+bool drawable(const QString& text, const QFont& font = {});
+
+// The fullwidth plus where an installed font has it, else the plain one.
+QString plusSign();
+
 // Set to true on a widget that paints its text() itself, shrunk or elided
 // to its room, so what it shows fits even where text() would not.
 inline constexpr char fitsOwnTextProperty[] = "fitsOwnText";

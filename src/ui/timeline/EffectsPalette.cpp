@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace vt {
@@ -25,10 +26,10 @@ constexpr std::array looks{K::fadeIn, K::fadeOut, K::flash, K::blurIn, K::blackW
 
 EffectsPalette::EffectsPalette(EditorModel& editor, std::function<void()> done, QWidget* parent) : QFrame(parent)
 {
-    setFixedWidth(330);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
+    int widestChip = 0;
     const auto group = [&](const QString& title, const auto& kinds) {
         auto* box = new QVBoxLayout;
         box->setSpacing(6);
@@ -46,6 +47,7 @@ EffectsPalette::EffectsPalette(EditorModel& editor, std::function<void()> done, 
                 editor.place(TimelinePayload::motion(kind), editor.currentTime());
                 if (done) done();
             });
+            widestChip = std::max(widestChip, chip->minimumSizeHint().width());
             grid->addWidget(chip, i / 3, i % 3);
             ++i;
         }
@@ -59,6 +61,9 @@ EffectsPalette::EffectsPalette(EditorModel& editor, std::function<void()> done, 
                                 Theme::secondaryText, this);
     hint->setWordWrap(true);
     column->addWidget(hint);
+    // 330 wide, or wider where the system font needs more for the longest
+    // title to show whole on its chip.
+    setFixedWidth(std::max(330, 14 + 3 * widestChip + 2 * 6 + 14));
 }
 
 void EffectsPalette::popup(EditorModel& editor, QWidget* owner, const std::function<QPoint(QSize)>& place)
@@ -66,8 +71,11 @@ void EffectsPalette::popup(EditorModel& editor, QWidget* owner, const std::funct
     auto* frame = new QFrame(owner, Qt::Popup);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     auto* palette = new EffectsPalette(editor, [frame] { frame->close(); }, frame);
-    frame->resize(palette->sizeHint());
-    frame->move(place(palette->sizeHint()));
+    // The palette's own width, and the height its wrapped hint needs there.
+    const QSize size(palette->width() > 0 && palette->minimumWidth() == palette->maximumWidth() ? palette->minimumWidth() : palette->sizeHint().width(),
+                     palette->hasHeightForWidth() ? palette->heightForWidth(palette->minimumWidth()) : palette->sizeHint().height());
+    frame->resize(size);
+    frame->move(place(size));
     frame->show();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/timeline/LaneDrawing.h"
 
+#include "ui/theme/TextFitting.h"
 #include "ui/theme/Theme.h"
 #include "ui/timeline/TimelineGeometry.h"
 #include "ui/timeline/TimelineMetrics.h"
@@ -53,7 +54,12 @@ void ruler(QPainter& p, const Canvas& c)
         const double x = t * c.pps - c.originX;
         const double h = major ? 7 : 4;
         p.fillRect(QRectF(x, 18 - h, 1, h), alpha(text, major ? 0.8 : 0.4));
-        if (major) label(p, TimelineGeometry::rulerLabel(t, step), QPointF(x + 3, 7), f, text);
+        if (!major) continue;
+        // The last label moves left, no further than it must, rather than
+        // run past the end (a full step leaves room for it after the one before).
+        const QString name = TimelineGeometry::rulerLabel(t, step);
+        const double wide = QFontMetricsF(f).horizontalAdvance(name);
+        label(p, name, QPointF(std::min(x + 3, c.width - wide - 2), 7), f, text);
     }
 }
 
@@ -134,7 +140,7 @@ void lane(QPainter& p, const LaneContent& content, const TimelineLane& l, QRectF
     switch (l.kind) {
     case K::overlay:
         if (l.row == 0 && content.emptyOverlay)
-            hint(p, box, c, QStringLiteral("Put a video or photo on top: \uFF0B, or drop a file here"));
+            hint(p, box, c, QStringLiteral("Put a video or photo on top: %1, or drop a file here").arg(plusSign()));
         break;
     case K::effects:
         if (l.row == 0 && content.emptyEffects) hint(p, box, c, QStringLiteral("Drop Zoom, Fade, Flash, Blur and more here"));
@@ -145,7 +151,7 @@ void lane(QPainter& p, const LaneContent& content, const TimelineLane& l, QRectF
         break;
     case K::sounds:
         if (l.row == 0 && content.emptySounds)
-            hint(p, box, c, QStringLiteral("Add music or a sound effect: \uFF0B, or drop a sound file here"));
+            hint(p, box, c, QStringLiteral("Add music or a sound effect: %1, or drop a sound file here").arg(plusSign()));
         for (const auto& s : content.sounds) {
             if (s.row != l.row) continue;
             const QRectF r(s.start * c.pps - c.originX, box.top(), s.sound.duration * c.pps, 36);

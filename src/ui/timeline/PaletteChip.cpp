@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace vt {
 
 namespace {
@@ -47,6 +49,8 @@ void PaletteChip::setShowTitle(bool show)
 {
     if (show == showTitle_) return;
     showTitle_ = show;
+    // Without its title the chip draws only its symbol; the text stays as its name.
+    setProperty(fitsOwnTextProperty, look_ == Look::palette || !show);
     updateGeometry();
     update();
 }
@@ -60,7 +64,11 @@ QSize PaletteChip::sizeHint() const
 
 QSize PaletteChip::minimumSizeHint() const
 {
-    return look_ == Look::palette ? QSize(40, 30) : QSize(30, 24);
+    // A palette chip needs its icon, its whole title at full size and the
+    // padding around them.
+    if (look_ == Look::palette)
+        return QSize(38 + int(std::ceil(QFontMetricsF(TimelineMetrics::font(11.5, QFont::Medium)).horizontalAdvance(text()))), 30);
+    return QSize(30, 24);
 }
 
 void PaletteChip::paintEvent(QPaintEvent*)

@@ -199,9 +199,11 @@ void TimelinePanel::fitToolbar()
     for (PaletteChip* chip : chips_) chip->setShowTitle(true);
     int wanted = 0;
     for (PaletteChip* chip : chips_) wanted += chip->sizeHint().width() + 5;
-    const int room = width() - 28 - 8 - titles_->sizeHint().width();
-    const bool titles = wanted <= room;
-    for (PaletteChip* chip : chips_) chip->setShowTitle(titles);
+    // The stats line gives way to the toolbar's titles, not its own words.
+    const int titles = std::max(titles_->sizeHint().width(), stats_->fontMetrics().horizontalAdvance(stats()) + 4);
+    const int room = width() - 28 - 8 - titles;
+    const bool showTitles = wanted <= room;
+    for (PaletteChip* chip : chips_) chip->setShowTitle(showTitles);
 }
 
 void TimelinePanel::resizeEvent(QResizeEvent* event)
@@ -227,7 +229,10 @@ void TimelinePanel::relayout()
     headers_->setLanes(lanes_);
     tracks_->setLanes(lanes_, scale_.pps, scale_.viewport);
     hscroll_->setFixedHeight(tracks_->sizeHint().height() + hscroll_->horizontalScrollBar()->sizeHint().height());
-    stats_->setText(stats());
+    if (const QString line = stats(); line != stats_->text()) {
+        stats_->setText(line);
+        fitToolbar();
+    }
     // After a change of scale the playhead is centred once the new layout
     // has settled.
     if (oldPps != scale_.pps)

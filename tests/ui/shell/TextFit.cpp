@@ -7,14 +7,25 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
+#include <QAction>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace vt::test {
 namespace {
@@ -153,7 +164,200 @@ QString buttonMisfit(const QAbstractButton& button)
     const QSize need = textSize(button.fontMetrics(), text, 0);
     const QRect ink = inkIn(placed(button, Qt::AlignCenter, need, room), button.fontMetrics(), text);
     if (QString why = outside(ink, room); !why.isEmpty()) return why;
+    // A tool button that opens its menu at once draws a small arrow in its
+    // lower right corner, over whatever text lies there.
+    if (auto* tool = qobject_cast<const QToolButton*>(&button);
+        tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup && !tool->styleSheet().contains(QStringLiteral("menu-indicator"))) {
+        const int mbi = tool->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, tool);
+        const QRect r = tool->rect();
+        const QRect arrow(r.right() + 5 - mbi, r.y() + r.height() - mbi + 4, mbi - 6, mbi - 6);
+        if (arrow.intersects(ink))
+            return QStringLiteral("the menu arrow at %1,%2 %3×%4 is drawn over the text's ink at %5..%6")
+                .arg(arrow.x()).arg(arrow.y()).arg(arrow.width()).arg(arrow.height()).arg(ink.left()).arg(ink.right());
+    }
     return cutAtTheSide(button, ink);
+}
+
+// A paint device that keeps only the text drawn on it: what, in which font,
+// and where in the device, with the widget whose painter drew it. Widgets
+// that paint their own text (shrunk, elided, clipped) are seen as the user
+// sees them, not as their text() says.
+class TextRecorder final : public QPaintEngine {
+public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QList<DrawnText> texts;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        const QString text = item.text();
+        if (text.trimmed().isEmpty()) return;
+        QPainter* p = painter();
+        const QTransform toDevice = p ? p->combinedTransform() : QTransform();
+        const QRectF ink = QFontMetricsF(item.font()).tightBoundingRect(text).translated(at);
+        QWidget* by = nullptr;
+        if (p && p->device() && p->device()->devType() == QInternal::Widget) by = static_cast<QWidget*>(p->device());
+        // Painted without a transform of its own, the text's ink is in its widget's units.
+        const QRectF local = p && p->worldTransform().isIdentity() ? ink : QRectF();
+        texts.push_back({text, item.font(), toDevice.mapRect(ink), by, local});
+    }
+};
+
+class RecordingDevice final : public QPaintDevice {
+public:
+    RecordingDevice(QSize size, const QWidget& like) : size_(size), dpiX_(like.logicalDpiX()), dpiY_(like.logicalDpiY()) {}
+    TextRecorder engine;
+    QPaintEngine* paintEngine() const override { return const_cast<TextRecorder*>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmWidthMM: return int(size_.width() * 25.4 / dpiX_);
+        case PdmHeightMM: return int(size_.height() * 25.4 / dpiY_);
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmPhysicalDpiX: return dpiX_;
+        case PdmDpiY: case PdmPhysicalDpiY: return dpiY_;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize size_;
+    int dpiX_, dpiY_;
+};
+
+// The characters of `text` that no font Qt would draw it with has: the
+// shaper gives them glyph 0, which draws as an empty box.
+QString missingCharacters(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool boxed = false;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 glyph : run.glyphIndexes()) boxed |= glyph == 0;
+    if (!boxed) return {};
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category kind = QChar::category(c);
+        if (kind == QChar::Separator_Space || kind == QChar::Other_Control || kind == QChar::Other_Format || kind == QChar::Mark_NonSpacing ||
+            kind == QChar::Mark_Enclosing)
+            continue;
+        QTextLayout one(QString::fromUcs4(&c, 1), font);
+        one.beginLayout();
+        one.createLine();
+        one.endLayout();
+        for (const QGlyphRun& run : one.glyphRuns())
+            if (run.glyphIndexes().contains(0)) out += QStringLiteral("U+%1 ").arg(quint32(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return out.trimmed().isEmpty() ? QStringLiteral("a character") : out.trimmed();
+}
+
+// A symbol drawn far smaller than the letters beside it reads as a speck.
+QString speckSymbols(const QString& text, const QFont& font)
+{
+    QString out;
+    const double cap = QFontMetricsF(font).capHeight();
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) != QChar::Symbol_Other && QChar::category(c) != QChar::Symbol_Math) continue;
+        // The menu chevron is small by design.
+        if (c == U'\u2304' || c == U'+' || c == U'=' || c == U'\u00d7' || c == U'\u2212' || c == U'<' || c == U'>' || c == U'~' || c == U'|') continue;
+        QTextLayout one(QString::fromUcs4(&c, 1), font);
+        one.beginLayout();
+        one.createLine();
+        one.endLayout();
+        for (const QGlyphRun& run : one.glyphRuns())
+            for (quint32 glyph : run.glyphIndexes())
+                // A colour (bitmap) glyph reports no outline to measure.
+                if (const double high = run.rawFont().boundingRect(glyph).height(); glyph != 0 && high > 0 && high < 0.5 * cap)
+                    out += QStringLiteral("U+%1 (%2 px high beside %3 px capitals, in %4)")
+                               .arg(quint32(c), 4, 16, QLatin1Char('0'))
+                               .arg(run.rawFont().boundingRect(glyph).height(), 0, 'f', 1)
+                               .arg(cap, 0, 'f', 1)
+                               .arg(run.rawFont().familyName());
+    }
+    return out;
+}
+
+// Every text a string of the program's own holds whole: a drawn text with an
+// ellipsis that none of these contains was shortened to fit.
+QStringList wholeTexts(const QList<QWidget*>& windows)
+{
+    QStringList out;
+    for (QWidget* window : windows) {
+        QList<QWidget*> all = window->findChildren<QWidget*>();
+        all << window;
+        for (QWidget* w : all) {
+            out << w->accessibleName() << w->toolTip() << w->windowTitle();
+            if (auto* elided = dynamic_cast<ElidedLabel*>(w)) out << elided->fullText();
+            else if (auto* label = qobject_cast<QLabel*>(w)) out << label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->property(fitsOwnTextProperty).toBool())
+                out << shownText(*button);
+            for (QAction* action : w->actions()) out << action->text() << action->iconText();
+        }
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+// The widget and its enclosing ones, named by class.
+bool onList(const QWidget* widget, const QStringList& places)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (places.contains(QString::fromLatin1(w->metaObject()->className())) || (!w->objectName().isEmpty() && places.contains(w->objectName())))
+            return true;
+    return false;
+}
+
+// What a window draws that the user cannot read: a character no installed
+// font has, a symbol too small to make out, text shortened with an ellipsis
+// outside the places that may shorten it, and text painted past its
+// widget's edge.
+QStringList drawnMisfits(QWidget& window, const QStringList& mayElide, const QStringList& whole)
+{
+    QStringList out;
+    for (const DrawnText& drawn : drawnTexts(window)) {
+        const QString at = drawn.widget ? where(*drawn.widget) : QStringLiteral("?");
+        const auto report = [&](const QString& why) { out << QStringLiteral("\"%1\" drawn by %2: %3").arg(drawn.text, at, why); };
+        if (const QString missing = missingCharacters(drawn.text, drawn.font); !missing.isEmpty())
+            report(QStringLiteral("no installed font has %1, which shows as a box").arg(missing));
+        if (const QString specks = speckSymbols(drawn.text, drawn.font); !specks.isEmpty()) report(QStringLiteral("symbol too small: ") + specks);
+        if (drawn.text.contains(QChar(0x2026)) && drawn.text.trimmed() != QStringLiteral("\u2026") &&
+            std::none_of(whole.begin(), whole.end(), [&](const QString& w) { return w.contains(drawn.text.trimmed()); }) &&
+            !onList(drawn.widget, mayElide))
+            report(QStringLiteral("shortened with an ellipsis where the whole text should show"));
+        // Text a widget paints past its own edge is cut there.
+        // (Rows of a list or text in a field may scroll out of view.)
+        const bool scrolls = drawn.widget && (qobject_cast<QLineEdit*>(drawn.widget) ||
+                                              (drawn.widget->parentWidget() && qobject_cast<QAbstractScrollArea*>(drawn.widget->parentWidget())));
+        if (drawn.widget && !drawn.widget->isWindow() && !drawn.local.isNull() && !scrolls) {
+            const QRectF own = QRectF(drawn.widget->rect()).adjusted(-kSlack, -kSlack, kSlack, kSlack);
+            if (!own.contains(drawn.local))
+                report(QStringLiteral("ink at x %1..%2 runs past its widget's width %3")
+                           .arg(drawn.local.left(), 0, 'f', 0).arg(drawn.local.right(), 0, 'f', 0).arg(drawn.widget->width()));
+        }
+    }
+    return out;
 }
 
 bool shows(const QWidget& widget)
@@ -163,7 +367,14 @@ bool shows(const QWidget& widget)
 
 }  // namespace
 
-QStringList textMisfits()
+QList<DrawnText> drawnTexts(QWidget& window)
+{
+    RecordingDevice device(window.size(), window);
+    window.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    return device.engine.texts;
+}
+
+QStringList textMisfits(const QStringList& mayElide)
 {
     QStringList out;
     const auto report = [&out](const QWidget& widget, const QString& text, const QString& why) {
@@ -176,6 +387,11 @@ QStringList textMisfits()
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
             if (shows(*button)) report(*button, button->text(), buttonMisfit(*button));
     }
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (shows(*window) && window->windowType() != Qt::ToolTip) windows << window;
+    const QStringList whole = wholeTexts(windows);
+    for (QWidget* window : windows) out << drawnMisfits(*window, mayElide, whole);
     return out;
 }
 

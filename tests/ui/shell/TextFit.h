@@ -2,19 +2,41 @@
 // Finds text on screen that does not fit where it is drawn: a label or
 // button whose text is wider or taller than its own rectangle, or that an
 // enclosing widget cuts off at the side. A label that shortens its text
-// with an ellipsis to the room it has fits by this measure, so elision on
-// purpose passes and only cut-off or overprinted text is reported.
+// with an ellipsis to the room it has fits by this measure; the ellipsis is
+// then judged on its own, against the places that may shorten text.
 
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 class QWidget;
 
 namespace vt::test {
 
+// One text as a window's widgets draw it: what, in which font, its ink in
+// the window, the widget whose painter drew it, and its ink in that
+// widget's units (empty when the painter moved or turned its drawing).
+struct DrawnText {
+    QString text;
+    QFont font;
+    QRectF ink;
+    QPointer<QWidget> widget;
+    QRectF local;
+};
+
+// Every text `window` and its children draw, found by painting them once.
+QList<DrawnText> drawnTexts(QWidget& window);
+
 // One line per text that does not fit, naming the text, its widget's class
 // and what is cut: every visible label and button inside every visible
-// window of the application.
-QStringList textMisfits();
+// window of the application; and every drawn text with a character no
+// installed font has, a symbol too small to read, an ellipsis outside the
+// widgets named in `mayElide` (by class or object name, with the widgets
+// inside them), or ink painted past its widget's edge.
+QStringList textMisfits(const QStringList& mayElide = {});
 
 }  // namespace vt::test

@@ -9,6 +9,7 @@
 #include "support/Waits.h"
 #include "ui/editor/EditorView.h"
 #include "ui/editor/FullScreenPlayer.h"
+#include "ui/editor/PreviewPanel.h"
 #include "ui/editor/ScriptPicker.h"
 #include "ui/editor/TranscribeAgainSheet.h"
 #include "ui/editor/TranscriptDock.h"
@@ -28,6 +29,7 @@
 #include "ui/inspector/StyleEditorView.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/timeline/EffectsPalette.h"
+#include "ui/timeline/PaletteChip.h"
 #include "ui/shell/EditorTips.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
@@ -37,6 +39,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -79,6 +82,14 @@ const CaptionStyle& longestNamedLook()
     const auto& all = StylePresets::all();
     return *std::max_element(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name.size() < b.name.size(); });
 }
+
+// The places that may shorten a text with an ellipsis (by class or object
+// name), each because what it shows is a name the user chose or a file name
+// of any length, each on one line: a project's card on the home screen, a
+// form menu's value, a look's card, an inspector row's value (the Included
+// rows, the hook text), the caption writing's name and the exported file's name.
+const QStringList kMayElide{"vt::ProjectCard",        "vt::FormChooser",    "vt::ui::StyleCard",
+                            "vt::ui::InspectorRow",   "captionWritingName", "exportedFileName"};
 
 struct Walk {
     IsolatedHome home;
@@ -125,7 +136,7 @@ struct Walk {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
         }
-        found[screen] = test::textMisfits();
+        found[screen] = test::textMisfits(kMayElide);
         if (const char* shots = std::getenv("VT_TEXT_FIT_SHOTS")) save(shots, screen);
     }
 
@@ -247,8 +258,10 @@ void walkEditor(Walk& w, const Project& project)
     ASSERT_TRUE(editor);
     EditorModel& model = editor->model();
     ASSERT_TRUE(test::waitFor([&] { return model.source().has_value(); }));
-    // An edited look shows the "Edited" badge beside the name.
+    // An edited look shows the "Edited" badge beside the name; the safe
+    // zones show their labels over the picture.
     model.styleBinding(&CaptionStyle::fontSize).set(model.project().style.fontSize + 8);
+    model.setShowSafeArea(true);
     auto* inspector = editor->findChild<ui::InspectorPanel*>();
     ASSERT_TRUE(inspector);
     for (const auto& [tab, name] : enumCases(InspectorTab{})) {
@@ -300,8 +313,27 @@ void walkEditor(Walk& w, const Project& project)
     EffectsPalette::popup(model, editor, [editor](QSize size) { return editor->mapToGlobal(QPoint(200, editor->height() - size.height())); });
     ASSERT_TRUE(test::waitFor([] { return QApplication::activePopupWidget() && QApplication::activePopupWidget()->isVisible(); }));
     w.look("editor effects palette");
+    // Each chip's title shows at its full size: none is shrunk to fit.
+    for (const test::DrawnText& drawn : test::drawnTexts(*QApplication::activePopupWidget()))
+        if (qobject_cast<PaletteChip*>(drawn.widget.data())) EXPECT_DOUBLE_EQ(drawn.font.pointSizeF(), 11.5) << drawn.text.toStdString();
     QApplication::activePopupWidget()->close();
     model.setTranscriptMode(TranscriptMode::transcription);
+
+    // On the shortest window the preview is narrower than the activity
+    // pill's one line: the pill keeps inside the picture.
+    {
+        const QSize before = w.window->size();
+        w.window->resize(before.width(), w.window->minimumHeight());
+        model.setStabilizeProgress(0.42);
+        auto* pill = editor->preview()->pill();
+        ASSERT_TRUE(test::waitFor([&] { return pill->isVisible(); }));
+        const QLabel* text = editor->preview()->pillLabel();
+        const int oneLine = text->fontMetrics().horizontalAdvance(text->text()) + 40;
+        EXPECT_GT(oneLine, pill->parentWidget()->width() - 20) << "the preview is not narrow enough to show the fault";
+        w.look("editor activity on a narrow preview");
+        model.setStabilizeProgress(std::nullopt);
+        w.window->resize(before);
+    }
 
     w.window->commands()->action("Play Full Screen")->trigger();
     ASSERT_TRUE(test::waitFor([] { return ui::FullScreenPlayer::current() && ui::FullScreenPlayer::current()->isVisible(); }));
