@@ -138,6 +138,20 @@ long residentKB()
     return -1;
 }
 
+// Under a sanitizer, its own allocator takes the place of the one the
+// export tunes.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+
 constexpr std::size_t kFrameBlock = 24 << 20;  // a frame-sized block, under what an export keeps
 
 // How much of a frame-sized block, written through and then freed, the
@@ -159,6 +173,7 @@ long releasedOnFree()
 // go back to the system again instead of piling up for the program's life.
 TEST(Exporter, KeepsFrameSizedBlocksOnlyWhileAnExportRuns)
 {
+    if (kSanitizedAllocator) GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks its own way";
     constexpr long frameKB = kFrameBlock >> 10;
     {
         const FramePipeline::FrameSizedBlocksKept first;
