@@ -307,7 +307,7 @@ void BM_ExportAfterThumbnails(benchmark::State& state)
 // allocator keeps frame-sized blocks as it does in an export.
 void BM_ExportStages(benchmark::State& state)
 {
-    FramePipeline::keepFrameSizedBlocks();
+    const FramePipeline::FrameSizedBlocksKept frameBlocks;
     const ExportRequest r = request();
     const BuildResult built = CompositionBuilder::build(CompositionExportComposer::buildRequest(r, true));
     RenderSnapshot snap = r.snapshot;

@@ -22,10 +22,10 @@ public:
     {
     }
 
-    // Once freed, the readers' decoded pictures lie in the pools an export
-    // keeps (FramePipeline::keepFrameSizedBlocks); what of them the
-    // allocator can hand back goes with the drawn captions rather than
-    // staying until the next export.
+    // The readers' decoded pictures were taken from the pools an export
+    // keeps (FramePipeline::FrameSizedBlocksKept) and go back to them when
+    // freed; what of them the allocator can hand back goes with the drawn
+    // captions rather than staying until the next export.
     ~CompositionExportVideo() override
     {
         video_.reset();

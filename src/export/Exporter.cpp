@@ -158,7 +158,7 @@ void exportVideo(ComposedVideo& video, MixedAudio* audio, const ExportSettings::
                  int composeWorkers)
 {
     cancel.throwIfCancelled();
-    const FreedMemoryReleased released;
+    const FramePipeline::FrameSizedBlocksKept frameBlocks;
     const bool withAudio = audio && audio->hasAudio();
     auto writer = openWriter(to, media::WriterContainer::mp4, encodingOf(settings), withAudio);
     ExportJob job;

@@ -40,7 +40,6 @@ struct FramePipeline::Slot {
 
 FramePipeline::FramePipeline(ComposedVideo& video, const Plan& plan, const media::MediaWriter& writer) : plan_(plan)
 {
-    keepFrameSizedBlocks();
     plan_.workers = std::max(plan_.workers, 1);
     plan_.depth = std::max(plan_.depth, plan_.workers);
     // Converters are made here so that a writer without video fails at once.
@@ -141,6 +140,13 @@ void FramePipeline::compose(media::PictureConverter converter)
     }
 }
 
+namespace {
+
+std::mutex allocatorLock;
+int framesKeptBy = 0;  // live FrameSizedBlocksKept
+
+}  // namespace
+
 // Every frame passes through a few frame-sized pictures: the decoded
 // source, the framed picture the captions are drawn on, the encoder's copy.
 // Left to its defaults, the allocator maps such large blocks afresh or
@@ -148,17 +154,37 @@ void FramePipeline::compose(media::PictureConverter converter)
 // and zeroed page by page again: a tenth more CPU than the encoder alone
 // takes, as much as composing itself. Kept in the allocator's pools instead,
 // they are reused frame after frame, and the pools hold no more than the
-// frames in flight. The exporter hands what lies free between blocks in use
-// back to the system when an export starts and when it ends; the free end of
-// each thread's pool (a few frames, which the allocator cannot hand back on
-// demand) stays for the next export or preview to reuse.
-void FramePipeline::keepFrameSizedBlocks()
+// frames in flight, for as long as an export runs.
+FramePipeline::FrameSizedBlocksKept::FrameSizedBlocksKept()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    });
+    {
+        const std::lock_guard guard(allocatorLock);
+        if (framesKeptBy++ == 0) {
+            mallopt(M_MMAP_THRESHOLD, 32 << 20);
+            mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        }
+    }
+    malloc_trim(0);
+}
+
+// Outside an export the program keeps no frames in flight, and pools that
+// stayed would hold an export's worth of frames for as long as it runs. Once
+// set, the allocator no longer moves its thresholds by itself, so they are
+// given here rather than left where the last export put them: blocks from
+// 1 MB up (the frames of every export size) are mapped afresh and unmapped
+// when freed, smaller ones pooled as before, and a free end above 2 MB
+// (twice that, as the allocator pairs them when it moves them itself) is
+// handed back at once.
+FramePipeline::FrameSizedBlocksKept::~FrameSizedBlocksKept()
+{
+    {
+        const std::lock_guard guard(allocatorLock);
+        if (--framesKeptBy == 0) {
+            mallopt(M_MMAP_THRESHOLD, 1 << 20);
+            mallopt(M_TRIM_THRESHOLD, 2 << 20);
+        }
+    }
+    malloc_trim(0);
 }
 
 int FramePipeline::defaultWorkers()

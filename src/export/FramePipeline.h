@@ -68,9 +68,18 @@ public:
     // encoder queues frames of its own for its lookahead.
     static int depthFor(int workers);
 
-    // Has the allocator keep frame-sized blocks for reuse rather than hand
-    // them back to the system after every frame (process-wide, once).
-    static void keepFrameSizedBlocks();
+    // For as long as one lives, the allocator keeps frame-sized blocks for
+    // reuse rather than hand them back to the system after every frame. The
+    // setting is process-wide and exports may overlap, so the last one to go
+    // puts the allocator back to giving freed memory back. Each hands what
+    // lies free back to the system when it starts and when it ends.
+    class FrameSizedBlocksKept {
+    public:
+        FrameSizedBlocksKept();
+        ~FrameSizedBlocksKept();
+        FrameSizedBlocksKept(const FrameSizedBlocksKept&) = delete;
+        FrameSizedBlocksKept& operator=(const FrameSizedBlocksKept&) = delete;
+    };
 
 private:
     struct Slot;

@@ -1,5 +1,6 @@
 #include "export/Exporter.h"
 
+#include "export/FramePipeline.h"
 #include "export/GeneratedSources.h"
 #include "platform/MediaProbe.h"
 #include "speech/CaptionError.h"
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -125,7 +129,67 @@ std::vector<int> meanLumas(const std::filesystem::path& video)
     return lumas;
 }
 
+// The process's resident size, in kB.
+long residentKB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// Under a sanitizer, its own allocator takes the place of the one the
+// export tunes.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+
+constexpr std::size_t kFrameBlock = 24 << 20;  // a frame-sized block, under what an export keeps
+
+// How much of a frame-sized block, written through and then freed, the
+// process hands back to the system at once, in kB.
+long releasedOnFree()
+{
+    char* block = static_cast<char*>(std::malloc(kFrameBlock));
+    std::memset(block, 1, kFrameBlock);
+    asm volatile("" : : "r"(block) : "memory");  // written for real, not elided
+    const long touched = residentKB();
+    std::free(block);
+    return touched - residentKB();
+}
+
 }  // namespace
+
+// While an export runs, a freed frame stays with the allocator for the next
+// frame to reuse; once the last of overlapping exports ends, freed frames
+// go back to the system again instead of piling up for the program's life.
+TEST(Exporter, KeepsFrameSizedBlocksOnlyWhileAnExportRuns)
+{
+    if (kSanitizedAllocator) GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks its own way";
+    constexpr long frameKB = kFrameBlock >> 10;
+    {
+        const FramePipeline::FrameSizedBlocksKept first;
+        {
+            const FramePipeline::FrameSizedBlocksKept overlapping;
+            EXPECT_LT(releasedOnFree(), frameKB / 4);
+        }
+        EXPECT_LT(releasedOnFree(), frameKB / 4) << "the first export still runs";
+    }
+    EXPECT_GT(releasedOnFree(), frameKB * 3 / 4);
+
+    test::TempDir dir;
+    PaintedVideo video(0.5);
+    Exporter::exportVideo(video, nullptr, small(), dir / "out.mp4", {}, CancelToken());
+    EXPECT_GT(releasedOnFree(), frameKB * 3 / 4) << "after a whole export";
+}
 
 // Composing is far quicker than encoding here, so frames would pile up
 // ahead of the encoder as deep as the export lets them: it keeps one ready
