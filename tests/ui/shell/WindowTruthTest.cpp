@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -196,6 +197,37 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
     QWidget* play = editor->dock()->transportBar()->playButton();
     ASSERT_TRUE(play->isVisible());
     fits("editor", play);
+
+    // The shortcuts sheet lies on the screen whole, and each of its keys can
+    // be brought into view there, the last one too.
+    shell.trigger("Keyboard Shortcuts");
+    ShortcutsSheet* sheet = shell.root.shortcutsSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, test::kHangCapMs));
+    QTest::qWait(0);
+    EXPECT_TRUE(room.contains(sheet->frameGeometry()))
+        << "sheet " << sheet->frameGeometry().y() << "+" << sheet->frameGeometry().height() << " on " << room.height();
+    // Nothing in it scrolls unless the sheet takes the screen's whole height.
+    if (sheet->frameGeometry().height() < room.height())
+        for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>())
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible() || area->verticalScrollBar()->maximum() > 0)
+                << "the sheet scrolls, " << sheet->frameGeometry().height() << " tall on " << room.height();
+    const QList<QLabel*> keys = sheet->findChildren<QLabel*>("keyCap") + sheet->findChildren<QLabel*>("keyDescription");
+    ASSERT_FALSE(keys.empty());
+    for (QLabel* key : keys) {
+        for (QWidget* up = key->parentWidget(); up != sheet; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(key, 0, 0);
+        const QRect global(key->mapToGlobal(QPoint(0, 0)), key->size());
+        QRect seen = global;  // what no widget it sits in cuts off
+        for (QWidget* up = key->parentWidget(); up; up = up->parentWidget())
+            seen &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
+        EXPECT_TRUE(seen == global && room.contains(global)) << "\"" << key->text().toStdString() << "\" is cut";
+    }
+    for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>())
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());  // its end, for the eye
+    shoot("shortcuts");
+    sheet->reject();
+    ASSERT_TRUE(test::waitFor([&] { return !shell.root.shortcutsSheet(); }));
 
     // Back home with a project kept, the welcome screen offers to open it.
     shell.trigger("Back to Projects");
