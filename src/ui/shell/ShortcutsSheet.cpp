@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -173,28 +174,30 @@ void ShortcutsSheet::fitToScreen()
     // 680 wide, or wider where large text makes a key cap need it.
     const QMargins margins = layout()->contentsMargins();
     const int sides = margins.left() + margins.right();
-    const int width = std::max({680, layout()->totalMinimumSize().width(), body_->layout()->totalMinimumSize().width() + sides});
+    const int groupsWidth = body_->layout()->totalMinimumSize().width() + sides;
+    const int width = std::max({680, layout()->totalMinimumSize().width(), groupsWidth});
     setFixedWidth(width);
     // As tall as the groups, or as much of that as the screen's free area
-    // holds below the frame; the groups then scroll.
-    // The scroll bar is shown only when they scroll: otherwise, shown once
-    // while laying out, it would narrow the groups, wrap them taller than the
-    // area and so stay.
+    // holds below the frame; the groups then scroll. The scroll bar is shown
+    // only then: shown once while laying out, it would narrow the groups,
+    // wrap them taller than the area and so stay.
     const int groups = body_->layout()->totalHeightForWidth(width - sides);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFixedHeight(groups);
     layout()->activate();
-    const int whole = layout()->totalHeightForWidth(width);
-    if (const QScreen* onScreen = screen()) {
-        const QRect free = onScreen->availableGeometry();
-        const int room = free.height() - (frameGeometry().height() - height());
-        if (whole > room) {
-            scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            scroll_->setFixedHeight(std::max(groups - (whole - room), scroll_->minimumSizeHint().height()));
-            layout()->activate();
-        }
+    const QScreen* onScreen = screen();
+    const int room = onScreen ? onScreen->availableGeometry().height() - (frameGeometry().height() - height()) : 0;
+    if (onScreen && layout()->totalHeightForWidth(width) > room) {
+        // The scroll bar stands beside the groups, not over them.
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int wide = std::max(width, groupsWidth + scroll_->verticalScrollBar()->sizeHint().width());
+        setFixedWidth(wide);
+        layout()->activate();
+        const int rest = layout()->totalHeightForWidth(wide) - groups;
+        scroll_->setFixedHeight(std::max(room - rest, scroll_->minimumSizeHint().height()));
+        layout()->activate();
     }
-    setFixedHeight(layout()->totalHeightForWidth(width));
+    setFixedHeight(layout()->totalHeightForWidth(this->width()));
     if (isVisible() && screen() && !screen()->availableGeometry().contains(frameGeometry())) {
         // Kept over its window, moved only as far as the screen needs.
         const QRect free = screen()->availableGeometry();
