@@ -1,12 +1,15 @@
 #include "ui/shell/ShortcutsSheet.h"
 
-#include "ui/theme/TextFitting.h"
 #include "ui/theme/Theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -113,7 +116,12 @@ ShortcutsSheet::ShortcutsSheet(QWidget* parent) : QDialog(parent)
     header->addWidget(done);
     layout->addLayout(header);
 
-    auto* grid = new QGridLayout;
+    // The groups scroll when large text makes them taller than the screen
+    // holds; otherwise the area is as tall as they are and never scrolls.
+    body_ = new QWidget;
+    body_->setAutoFillBackground(false);
+    auto* grid = new QGridLayout(body_);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(18);
     int index = 0;
@@ -138,7 +146,13 @@ ShortcutsSheet::ShortcutsSheet(QWidget* parent) : QDialog(parent)
     }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setWidget(body_);
+    layout->addWidget(scroll_);
 
     auto* footer = new QLabel(tr("Space, J, K, L and Delete work wherever the keyboard focus is, except while you type in a text field."));
     footer->setWordWrap(true);
@@ -149,10 +163,48 @@ ShortcutsSheet::ShortcutsSheet(QWidget* parent) : QDialog(parent)
 
 void ShortcutsSheet::showEvent(QShowEvent* event)
 {
-    // 680 wide, or wider where large text makes a key cap need it.
-    setFixedWidth(std::max(680, layout()->totalMinimumSize().width()));
-    fitHeightToWidth(*this);
+    fitToScreen();
     QDialog::showEvent(event);
+    // Once the platform has framed it, the frame's height is known.
+    QTimer::singleShot(0, this, &ShortcutsSheet::fitToScreen);
+}
+
+void ShortcutsSheet::fitToScreen()
+{
+    // 680 wide, or wider where large text makes a key cap need it.
+    const QMargins margins = layout()->contentsMargins();
+    const int sides = margins.left() + margins.right();
+    const int groupsWidth = body_->layout()->totalMinimumSize().width() + sides;
+    const int width = std::max({680, layout()->totalMinimumSize().width(), groupsWidth});
+    setFixedWidth(width);
+    // As tall as the groups, or as much of that as the screen's free area
+    // holds below the frame; the groups then scroll. The scroll bar is shown
+    // only then: shown once while laying out, it would narrow the groups,
+    // wrap them taller than the area and so stay.
+    const int groups = body_->layout()->totalHeightForWidth(width - sides);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setFixedHeight(groups);
+    layout()->activate();
+    const QScreen* onScreen = screen();
+    const int room = onScreen ? onScreen->availableGeometry().height() - (frameGeometry().height() - height()) : 0;
+    if (onScreen && layout()->totalHeightForWidth(width) > room) {
+        // The scroll bar stands beside the groups, not over them.
+        scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int wide = std::max(width, groupsWidth + scroll_->verticalScrollBar()->sizeHint().width());
+        setFixedWidth(wide);
+        layout()->activate();
+        const int rest = layout()->totalHeightForWidth(wide) - groups;
+        scroll_->setFixedHeight(std::max(room - rest, scroll_->minimumSizeHint().height()));
+        layout()->activate();
+    }
+    setFixedHeight(layout()->totalHeightForWidth(this->width()));
+    if (isVisible() && screen() && !screen()->availableGeometry().contains(frameGeometry())) {
+        // Kept over its window, moved only as far as the screen needs.
+        const QRect free = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        move(std::clamp(frame.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())),
+             std::clamp(frame.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
+    }
 }
 
 }  // namespace vt

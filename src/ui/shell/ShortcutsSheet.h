@@ -1,9 +1,12 @@
 #pragma once
 // The keyboard-shortcut reference: four groups of keys in two columns, a
 // "Done" button that Return presses, and a note on where the keys work.
+// The groups scroll where the screen is too short for them (large text).
 // Changes nothing.
 
 #include <QDialog>
+
+class QScrollArea;
 
 #include <string_view>
 #include <utility>
@@ -25,6 +28,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Sizes the sheet for its groups, within the screen's free area.
+    void fitToScreen();
+    QWidget* body_;
+    QScrollArea* scroll_;
 };
 
 }  // namespace vt

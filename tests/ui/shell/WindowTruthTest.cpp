@@ -20,16 +20,36 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace vt {
 namespace {
 
 using test::Shell;
+
+// With VT_WINDOW_SHOTS=<prefix>, the screen as it stands is saved in
+// both looks as <prefix>-<name>-<look>-<scale>.png for a person to look at.
+void shoot(const char* name)
+{
+    const char* prefix = std::getenv("VT_WINDOW_SHOTS");
+    if (!prefix) return;
+    // Large text is asked for by font resolution; scaled, the widgets count 96.
+    const int dpi = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
+    const int scale = int(std::lround(dpi * 100.0 / 96));
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        QTest::qWait(800);  // entrances have played
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2-%3-%4.png").arg(prefix, name, look).arg(scale));
+    }
+    Appearances::apply("system");
+}
 
 QMenu* menuTitled(MainWindow& window, const QString& title)
 {
@@ -178,6 +198,37 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
     ASSERT_TRUE(play->isVisible());
     fits("editor", play);
 
+    // The shortcuts sheet lies on the screen whole, and each of its keys can
+    // be brought into view there, the last one too.
+    shell.trigger("Keyboard Shortcuts");
+    ShortcutsSheet* sheet = shell.root.shortcutsSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, test::kHangCapMs));
+    QTest::qWait(0);
+    EXPECT_TRUE(room.contains(sheet->frameGeometry()))
+        << "sheet " << sheet->frameGeometry().y() << "+" << sheet->frameGeometry().height() << " on " << room.height();
+    // Nothing in it scrolls unless the sheet takes the screen's whole height.
+    if (sheet->frameGeometry().height() < room.height())
+        for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>())
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible() || area->verticalScrollBar()->maximum() > 0)
+                << "the sheet scrolls, " << sheet->frameGeometry().height() << " tall on " << room.height();
+    const QList<QLabel*> keys = sheet->findChildren<QLabel*>("keyCap") + sheet->findChildren<QLabel*>("keyDescription");
+    ASSERT_FALSE(keys.empty());
+    for (QLabel* key : keys) {
+        for (QWidget* up = key->parentWidget(); up != sheet; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(key, 0, 0);
+        const QRect global(key->mapToGlobal(QPoint(0, 0)), key->size());
+        QRect seen = global;  // what no widget it sits in cuts off
+        for (QWidget* up = key->parentWidget(); up; up = up->parentWidget())
+            seen &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
+        EXPECT_TRUE(seen == global && room.contains(global)) << "\"" << key->text().toStdString() << "\" is cut";
+    }
+    for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>())
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());  // its end, for the eye
+    shoot("shortcuts");
+    sheet->reject();
+    ASSERT_TRUE(test::waitFor([&] { return !shell.root.shortcutsSheet(); }));
+
     // Back home with a project kept, the welcome screen offers to open it.
     shell.trigger("Back to Projects");
     shell.app.setScreen(Screen::welcome);
@@ -238,12 +289,22 @@ TEST(TranscriptOnScreen, ShowsTheSpokenWordWhenItComesBack)
 
     shell.trigger("Go to End");
     ASSERT_TRUE(test::waitFor([&] { return editor.activeWordID() == project.words.back().id; }));
-    for (const char* away : {"Timeline", "Show Editor Tips"}) {
-        shell.trigger("Timeline");
-        ASSERT_TRUE(test::waitFor([&] { return !list.isVisible(); }));
-        if (std::string_view(away) == "Timeline") {
+    for (const char* away : {"Ctrl+3 Ctrl+1", "Timeline", "Show Editor Tips"}) {
+        if (std::string_view(away) == "Ctrl+3 Ctrl+1") {
+            // The keys on the window, as the user presses them: its shortcuts
+            // answer while it is the active window.
+            shell.window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+            QTest::keyClick(&shell.window, Qt::Key_3, Qt::ControlModifier);
+            ASSERT_TRUE(test::waitFor([&] { return !list.isVisible(); }));
+            QTest::keyClick(&shell.window, Qt::Key_1, Qt::ControlModifier);
+        } else if (std::string_view(away) == "Timeline") {
+            shell.trigger("Timeline");
+            ASSERT_TRUE(test::waitFor([&] { return !list.isVisible(); }));
             shell.trigger("Transcript");
         } else {
+            shell.trigger("Timeline");
+            ASSERT_TRUE(test::waitFor([&] { return !list.isVisible(); }));
             shell.trigger("Show Editor Tips");  // puts the transcript back under the tips
             ASSERT_TRUE(shell.root.editorTips());
             shell.root.editorTips()->findChild<QAbstractButton*>()->click();
@@ -252,6 +313,12 @@ TEST(TranscriptOnScreen, ShowsTheSpokenWordWhenItComesBack)
         EXPECT_TRUE(test::waitFor([&] { return activeWordShown(editor, list); }))
             << away << ": the list stands at " << list.verticalScrollBar()->value() << " of "
             << list.verticalScrollBar()->maximum();
+        // And it stays there once the screen has settled.
+        QTest::qWait(600);
+        EXPECT_TRUE(activeWordShown(editor, list)) << away << ", settled: the list stands at "
+                                                   << list.verticalScrollBar()->value() << " of "
+                                                   << list.verticalScrollBar()->maximum();
+        if (std::string_view(away) == "Ctrl+3 Ctrl+1") shoot("transcript-after-end");
         EXPECT_FALSE(editor.isPlaying());
     }
 }
