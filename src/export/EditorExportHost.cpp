@@ -49,7 +49,8 @@ ExportRequest EditorExportHost::request() const
         if (editor_.clipInfo().count(clip.id) || (!project.clips && editor_.source()) ||
             (project.clips && editor_.unreadableClips().count(clip.id)))
             ++loaded;
-    if (loaded != expected) throw CaptionError::noVideoTrack();
+    // With none read there is nothing left to export.
+    if (loaded != expected || !editor_.source()) throw CaptionError::noVideoTrack();
 
     ExportRequest r;
     r.snapshot = editor_.snapshot();

@@ -99,6 +99,69 @@ TEST_F(PlayerServiceTest, AClipThatCannotBeReadIsLeftOutNamedAndTheRestIsBuilt)
     EXPECT_EQ(countedFrame(player->player().waitForFrame()), 3) << "the good clip's frame at 0.7 s";
 }
 
+TEST_F(PlayerServiceTest, ALeftOutClipKeepsEveryStoredTimeAndPlaysAgainOnceItsFileReads)
+{
+    auto good = makeCountingVideo(dir, "good.mov", {.rate = 5, .frames = 20, .sound = true});
+    auto middle = dir / "middle.mov";
+    writeFile(middle, "not a video at all");
+    Project p = projectOn(good, 12);
+    p.clips = std::vector<VideoClip>{clip(good.string(), 4), clip(middle.string(), 4), clip(good.string(), 4)};
+    p.words = {word("first", 1, 2), word("middle", 5, 6), word("cut", 9, 10), word("last", 11, 11.5)};
+    auto model = open(p);
+    ASSERT_EQ(model->unreadableClips().size(), 1u);
+    ASSERT_NEAR(model->plan().outputLength(), 8, 1e-6);
+
+    // Edits made meanwhile are stored on the whole joined source: a sound put
+    // 5 s into the cut lies 1 s into the last clip.
+    model->addSound(good.string(), 5);
+    ASSERT_TRUE(waitFor([&] { return model->project().sounds && !model->project().sounds->empty(); }));
+    EXPECT_NEAR(model->project().sounds->front().start, 9, 1e-6);
+    std::vector<Word> words = model->transcript();
+    words[2].deleted = true;
+    model->pushUndo();
+    model->setTranscript(words);
+    model->timelineChanged();
+    model->undo();
+    model->redo();
+    model->saveNow();
+
+    const auto saved = stored(p);
+    ASSERT_TRUE(saved && saved->clips);
+    ASSERT_EQ(saved->clips->size(), 3u) << "the unreadable clip stays in the project";
+    EXPECT_EQ((*saved->clips)[1].path, middle.string());
+    EXPECT_DOUBLE_EQ(saved->sourceDuration, 12);
+    ASSERT_EQ(saved->words.size(), 4u);
+    const double starts[] = {1, 5, 9, 11};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(saved->words[i].start, starts[i]) << saved->words[i].text;
+    EXPECT_TRUE(saved->words[2].deleted);
+    ASSERT_TRUE(saved->sounds && saved->sounds->size() == 1u);
+    EXPECT_NEAR(saved->sounds->front().start, 9, 1e-6);
+
+    // The file comes back: the next read of the clips (here after a clip is
+    // removed and the removal undone) takes it up again, every time in place.
+    std::filesystem::copy_file(good, middle, std::filesystem::copy_options::overwrite_existing);
+    model->removeClip((*model->project().clips)[2].id);
+    model->undo();
+    ASSERT_TRUE(waitFor([&] { return model->unreadableClips().empty(); }));
+    EXPECT_FALSE(model->unreadableClipsNotice());
+    // The whole joined source again, less the cut word.
+    const Project& now = model->project();
+    const double whole = EditPlan::make(now.words, 12, now.trimPauses, now.maxPause, std::nullopt, now.keptRanges()).outputLength();
+    EXPECT_NEAR(model->plan().outputLength(), whole, 1e-6);
+    ASSERT_EQ(model->timedWords().size(), 3u);
+    EXPECT_EQ(model->timedWords()[1].text, "middle");
+    EXPECT_NEAR(model->timedWords()[1].start, 5, 1e-6);
+    EXPECT_NEAR(model->project().sounds->front().start, 9, 1e-6);
+    clock->advance(0.12);
+    ASSERT_TRUE(waitFor([&] { return std::abs(player->player().duration() - whole) < 1e-3; })) << player->player().duration();
+    model.reset();
+
+    // Opened again from the saved file, all three clips play.
+    auto reopened = open(*stored(p));
+    EXPECT_TRUE(reopened->unreadableClips().empty());
+    EXPECT_NEAR(reopened->plan().outputLength(), whole, 1e-6);
+}
+
 TEST_F(PlayerServiceTest, ClipsStillBeingReadStopTheRebuildQuietlyAndAStaleFailureIsDropped)
 {
     auto good = makeCountingVideo(dir, "good.mov", {.rate = 5, .frames = 20});
