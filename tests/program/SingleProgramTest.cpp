@@ -127,7 +127,7 @@ TEST_F(SingleProgram, ALaterStartHandsItsFileToTheRunningProgramWhichImportsIt)
 // only where the tests' environment says so; a policy the user set is kept.
 TEST_F(SingleProgram, WhisperThreadsWaitPassivelyUnlessTheEnvironmentSaysOtherwise)
 {
-    for (const std::optional<std::string> given : {std::optional<std::string>(), std::optional<std::string>("active")}) {
+    for (const std::optional<std::string>& given : {std::optional<std::string>(), std::optional<std::string>("active")}) {
         test::ScopedEnv policy{"OMP_WAIT_POLICY", given};
         auto program = std::make_unique<Program>(QStringList{});
         ASSERT_TRUE(answers(root)) << program->said().toStdString();
