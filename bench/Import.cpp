@@ -233,8 +233,9 @@ void BM_GatherSound(benchmark::State& state)
     double ten = 0, forty = 0;
     for (auto _ : state) {
         ten += secondsOf([&] { return gather(10); });
-        forty += secondsOf([&] { return gather(40); });
-        state.SetIterationTime(forty);
+        const double once = secondsOf([&] { return gather(40); });
+        forty += once;
+        state.SetIterationTime(once);
     }
     state.counters["ten_min_ms"] = 1000 * ten / double(state.iterations());
     state.counters["forty_min_ms"] = 1000 * forty / double(state.iterations());

@@ -1,7 +1,8 @@
 // Our whisper.cpp run against a bare whisper_full: same audio (the shared
 // 11 s speech recording), same tiny generated model, same parameters. Both
 // load the model, transcribe and free it, as every run of ours does. The
-// ratio benchmark alternates the two and reports ours / bare.
+// ratio benchmark alternates the two and reports ours / bare; the threads
+// benchmark times the bare run with 2 and with 6 threads.
 // The tiny model is made from the shared fixtures' vocabulary file, found as
 // the tests find it. Like the program, the benchmark restarts itself so that
 // whisper.cpp's threads wait passively (unless OMP_WAIT_POLICY says
@@ -49,7 +50,8 @@ std::size_t ours(const Setup& s)
     return words.size();
 }
 
-int bare(const Setup& s)
+// `threads` 0: as many as ours uses.
+int bare(const Setup& s, int threads = 0)
 {
     speech::silenceWhisperLog();
     whisper_context_params cparams = whisper_context_default_params();
@@ -59,6 +61,7 @@ int bare(const Setup& s)
     whisper_full_params params = speech::whisperParams(s.language, nullptr);
     params.progress_callback = nullptr;
     params.abort_callback = nullptr;
+    if (threads > 0) params.n_threads = threads;
     whisper_full(context, params, s.samples.data(), int(s.samples.size()));
     const int segments = whisper_full_n_segments(context);
     whisper_free(context);
@@ -76,6 +79,16 @@ void BM_WhisperBareFull(benchmark::State& state)
 {
     const Setup& s = setup();
     for (auto _ : state) benchmark::DoNotOptimize(bare(s));
+}
+
+// The bare run with a given number of threads, to tell how much of a run's
+// time on few cores comes from more threads than cores and how much from how
+// they wait (OMP_WAIT_POLICY).
+void BM_WhisperBareThreads(benchmark::State& state)
+{
+    const Setup& s = setup();
+    for (auto _ : state) benchmark::DoNotOptimize(bare(s, int(state.range(0))));
+    state.counters["threads"] = double(state.range(0));
 }
 
 void BM_WhisperOursOverBare(benchmark::State& state)
@@ -99,6 +112,7 @@ void BM_WhisperOursOverBare(benchmark::State& state)
 
 BENCHMARK(BM_WhisperOurRun)->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_WhisperBareFull)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_WhisperBareThreads)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_WhisperOursOverBare)->Unit(benchmark::kMillisecond)->MinTime(10);
 
 int main(int argc, char** argv)

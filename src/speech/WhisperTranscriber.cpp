@@ -11,6 +11,7 @@
 #include "speech/WhisperRun.h"
 
 #include <unicode/uchar.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,6 +109,12 @@ whisper_full_params whisperParams(const WhisperLanguage& language, WhisperTransc
 void WhisperTranscriber::restartWaitingPassively(char** argv)
 {
     if (std::getenv("OMP_WAIT_POLICY")) return;
+    // No interpreter was loaded for this process when the dynamic loader was
+    // run as a command to start the program: the running executable is then
+    // the loader, which started again with the program's arguments would not
+    // find the program. (A static build has none either and keeps waiting as
+    // by default.)
+    if (::getauxval(AT_BASE) == 0) return;
     if (::setenv("OMP_WAIT_POLICY", "passive", 1) != 0) return;
     ::execv("/proc/self/exe", argv);
     // Still here: the runtime keeps the policy it read at start.

@@ -65,9 +65,11 @@ TEST(Recognizer, GathersSoundInTimeLinearInItsLength)
         EXPECT_EQ(audio.back(), 8192);
         return copied;
     };
-    const double ten = copies(10), forty = copies(40);
-    // 4 when linear, 16 when quadratic.
-    EXPECT_LT(forty / ten, 8.0) << "10 min: " << ten << " samples copied, 40 min: " << forty;
+    // A minute against four keeps the quadratic way of gathering quick to run
+    // (it copies about half a gigabyte for the longer one): the ratio is 4
+    // when linear, 16 when quadratic.
+    const double one = copies(1), four = copies(4);
+    EXPECT_LT(four / one, 8.0) << "1 min: " << one << " samples copied, 4 min: " << four;
 }
 
 TEST(SpeechModels, LocalesAreTheInstalledModelFolders)

@@ -20,12 +20,17 @@ namespace {
 // One started program, stopped for good when it goes.
 class Program {
 public:
-    explicit Program(const QStringList& arguments, const std::filesystem::path& workingFolder = {})
+    // `loader`: started through the dynamic loader run as a command, as some
+    // bundles start their programs.
+    explicit Program(const QStringList& arguments, const std::filesystem::path& workingFolder = {}, const QString& loader = {})
     {
         // The environment as the test set it: its data and settings folders.
         process_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         if (!workingFolder.empty()) process_.setWorkingDirectory(QString::fromStdString(workingFolder.string()));
-        process_.start(QStringLiteral(VELLUMTIDE_PROGRAM), arguments);
+        if (loader.isEmpty())
+            process_.start(QStringLiteral(VELLUMTIDE_PROGRAM), arguments);
+        else
+            process_.start(loader, QStringList{QStringLiteral(VELLUMTIDE_PROGRAM)} + arguments);
         EXPECT_TRUE(process_.waitForStarted(30000));
     }
     ~Program()
@@ -127,7 +132,7 @@ TEST_F(SingleProgram, ALaterStartHandsItsFileToTheRunningProgramWhichImportsIt)
 // only where the tests' environment says so; a policy the user set is kept.
 TEST_F(SingleProgram, WhisperThreadsWaitPassivelyUnlessTheEnvironmentSaysOtherwise)
 {
-    for (const std::optional<std::string> given : {std::optional<std::string>(), std::optional<std::string>("active")}) {
+    for (const std::optional<std::string>& given : {std::optional<std::string>(), std::optional<std::string>("active")}) {
         test::ScopedEnv policy{"OMP_WAIT_POLICY", given};
         auto program = std::make_unique<Program>(QStringList{});
         ASSERT_TRUE(answers(root)) << program->said().toStdString();
@@ -137,6 +142,18 @@ TEST_F(SingleProgram, WhisperThreadsWaitPassivelyUnlessTheEnvironmentSaysOtherwi
         program.reset();
         QLocalServer::removeServer(SingleInstance::socketName(root));
     }
+}
+
+// Started by the dynamic loader itself, the running executable is the loader:
+// starting that again would not start the program, so it goes on as it is.
+TEST_F(SingleProgram, StartedThroughTheDynamicLoaderItStillStarts)
+{
+    const QString loader = QStringLiteral("/lib64/ld-linux-x86-64.so.2");
+    if (!std::filesystem::exists(loader.toStdString())) GTEST_SKIP() << "no " << loader.toStdString();
+    test::ScopedEnv policy{"OMP_WAIT_POLICY", std::nullopt};
+    Program program(QStringList{}, {}, loader);
+    ASSERT_TRUE(answers(root)) << program.said().toStdString();
+    EXPECT_TRUE(program.running());
 }
 
 TEST_F(SingleProgram, AStartBesideAHungProgramIsRefusedAndACrashedOneIsTakenOver)
