@@ -9,7 +9,11 @@ MenuRow::MenuRow(const QString& title, Binding<int> selection, const std::vector
                  QWidget* parent)
     : InspectorRow(title, {}, new QComboBox, parent), selection_(std::move(selection))
 {
-    menu()->setFixedWidth(150);
+    // At least the usual width, wider where a choice's name needs it (large
+    // text makes a font's name outgrow it).
+    menu()->setMinimumWidth(150);
+    menu()->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    menu()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     menu()->setAccessibleName(title);
     for (const auto& [text, tag] : options) menu()->addItem(text, tag);
     connect(menu(), &QComboBox::activated, this, [this](int i) { selection_.set(menu()->itemData(i).toInt()); });

@@ -225,7 +225,10 @@ void TimelinePanel::relayout()
     in.music = project.music.has_value();
     lanes_ = TimelineGeometry::lanes(in);
     const double oldPps = scale_.pps;
-    scale_ = TimelineGeometry::scale(width(), editor_.plan().outputLength(), editor_.timelineZoom());
+    // The lanes get what the rows' scroll area leaves beside its scroll bar
+    // when that shows, so the end of the timeline is not under it.
+    const int rowsWidth = width() - (vscroll_->width() - vscroll_->viewport()->width());
+    scale_ = TimelineGeometry::scale(rowsWidth, editor_.plan().outputLength(), editor_.timelineZoom());
     headers_->setLanes(lanes_);
     tracks_->setLanes(lanes_, scale_.pps, scale_.viewport);
     hscroll_->setFixedHeight(tracks_->sizeHint().height() + hscroll_->horizontalScrollBar()->sizeHint().height());
@@ -252,6 +255,8 @@ void TimelinePanel::followPlayhead()
 
 bool TimelinePanel::eventFilter(QObject* watched, QEvent* event)
 {
+    // The scroll bar coming or going changes the room for the lanes.
+    if (watched == vscroll_->viewport() && event->type() == QEvent::Resize) relayout();
     if (watched == vscroll_->viewport() && event->type() == QEvent::NativeGesture) {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {

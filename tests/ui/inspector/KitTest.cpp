@@ -323,7 +323,12 @@ TEST(ChoiceRows, MenuAndSwitchWriteTheirBindings)
     int choice = 2;
     MenuRow menu("Layout", Binding<int>::over(choice), {{"Full", 1}, {"Split", 2}, {"Corner", 3}});
     EXPECT_EQ(menu.menu()->currentText(), QString("Split"));
+    // Short names keep the usual width; a long one widens the menu to show it whole.
+    menu.adjustSize();
     EXPECT_EQ(menu.menu()->width(), 150);
+    MenuRow wide("Font", Binding<int>::over(choice), {{"A font family with a very long name indeed", 1}});
+    wide.adjustSize();
+    EXPECT_GT(wide.menu()->width(), wide.menu()->fontMetrics().horizontalAdvance(wide.menu()->currentText()));
     menu.menu()->activated(2);
     EXPECT_EQ(choice, 3);
     choice = 1;  // changed elsewhere

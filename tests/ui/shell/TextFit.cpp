@@ -6,6 +6,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -176,6 +178,21 @@ QString buttonMisfit(const QAbstractButton& button)
                 .arg(arrow.x()).arg(arrow.y()).arg(arrow.width()).arg(arrow.height()).arg(ink.left()).arg(ink.right());
     }
     return cutAtTheSide(button, ink);
+}
+
+// A closed menu box shows its current item in the field left of its arrow,
+// cut where the field ends.
+QString comboMisfit(const QComboBox& box)
+{
+    const QString text = box.currentText();
+    if (text.isEmpty() || box.isEditable()) return {};
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.currentText = text;
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    const int need = box.fontMetrics().horizontalAdvance(text);
+    if (need <= field.width()) return {};
+    return QStringLiteral("needs %1 px, its field is %2 px").arg(need).arg(field.width());
 }
 
 // A paint device that keeps only the text drawn on it: what, in which font,
@@ -355,6 +372,10 @@ QStringList drawnMisfits(QWidget& window, const QStringList& mayElide, const QSt
             if (!own.contains(drawn.local))
                 report(QStringLiteral("ink at x %1..%2 runs past its widget's width %3")
                            .arg(drawn.local.left(), 0, 'f', 0).arg(drawn.local.right(), 0, 'f', 0).arg(drawn.widget->width()));
+            // Inside its own edge, text may still lie under what encloses
+            // it: a scroll area's viewport ends where its scroll bar starts.
+            else if (const QString why = cutAtTheSide(*drawn.widget, drawn.local.toAlignedRect().adjusted(0, 0, -1, -1)); !why.isEmpty())
+                report(why);
         }
     }
     return out;
@@ -386,6 +407,8 @@ QStringList textMisfits(const QStringList& mayElide)
             if (shows(*label)) report(*label, label->text(), labelMisfit(*label));
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
             if (shows(*button)) report(*button, button->text(), buttonMisfit(*button));
+        for (QComboBox* box : window->findChildren<QComboBox*>())
+            if (shows(*box)) report(*box, box->currentText(), comboMisfit(*box));
     }
     QList<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets())

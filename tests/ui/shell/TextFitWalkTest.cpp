@@ -137,8 +137,30 @@ struct Walk {
             QCoreApplication::processEvents();
         }
         found[screen] = test::textMisfits(kMayElide);
+        found[screen] << timelineUnderScrollBar();
         if (const char* shots = std::getenv("VT_TEXT_FIT_SHOTS")) save(shots, screen);
     }
+
+    // The timeline may scroll sideways when zoomed in, so the walk lets its
+    // text run out of view; at its usual zoom it fits beside the rows'
+    // scroll bar, and no text on it, the last ruler mark included, lies
+    // under the bar.
+    QStringList timelineUnderScrollBar()
+    {
+        QStringList out;
+        for (const test::DrawnText& drawn : test::drawnTexts(*window)) {
+            if (!drawn.widget || QLatin1String(drawn.widget->metaObject()->className()) != QLatin1String("vt::TimelineTracks") ||
+                drawn.local.isNull())
+                continue;
+            ++timelineTexts;
+            const QRect shown = drawn.widget->visibleRegion().boundingRect();
+            if (drawn.local.right() > shown.right() + 1)
+                out << QStringLiteral("\"%1\" on the timeline ends at x %2, only up to %3 shows")
+                           .arg(drawn.text).arg(drawn.local.right(), 0, 'f', 0).arg(shown.right());
+        }
+        return out;
+    }
+    int timelineTexts = 0;
 
     // With VT_TEXT_FIT_SHOTS=<prefix>, every window of each screen is saved as
     // <prefix>-<screen>-<appearance>-<scale>.png for a person to look at.
@@ -387,6 +409,7 @@ TEST(TextFit, EveryScreenShowsItsTextWhole)
         walkShorts(w, project);
         w.app->closeClips(std::nullopt);
         walkImport(w);
+        EXPECT_GT(w.timelineTexts, 0) << "the walk never saw the timeline";
         for (const auto& [screen, misfits] : w.found) EXPECT_TRUE(misfits.isEmpty()) << screen << ":\n  " << misfits.join("\n  ").toStdString();
     }
 }
