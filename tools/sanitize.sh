@@ -8,7 +8,7 @@
 # VELLUMTIDE_SANITIZE_JOBS sets the build and test parallelism (default 3:
 # sanitized builds and runs take several times the memory of plain ones).
 #
-# When to run them: both, whole, before an issue is closed; the thread run
+# When to run them: both, whole, before a change is called done; the thread run
 # whenever a change moves work between threads (a job for a pool or another
 # thread, a queued call, a callback that may come from elsewhere), and the
 # address run whenever a change touches lifetimes a thread may outlive (what
