@@ -420,6 +420,16 @@ TEST_F(Whisper, CompleteDownloadReplacesTheModelInOneStep)
     EXPECT_EQ(fractions.back(), 1.0);
 }
 
+// The tests' stand-in model passes every check of ours and must then fail in
+// whisper.cpp as it reads the header, never after building a model from
+// whatever the bytes say.
+TEST_F(Whisper, TheStandInModelIsRefusedAsItsHeaderIsRead)
+{
+    const auto lookalike = test::writeModelLookalike(data / "lookalike.bin");
+    speech::silenceWhisperLog();
+    for (int run = 0; run < 3; ++run) EXPECT_FALSE(speech::loadWhisperModel(lookalike)) << "run " << run;
+}
+
 TEST_F(Whisper, TranscribeDownloadsOnlyAMissingModel)
 {
     // Missing: the download comes first (here it cannot reach the server).

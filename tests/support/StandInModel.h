@@ -7,6 +7,7 @@
 #include "speech/WhisperTranscriber.h"
 #include "support/TestSupport.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,10 +15,23 @@
 namespace vt::test {
 
 // A few bytes that start as a whisper.cpp model does; enough for every check
-// but loading it.
+// but loading it. whisper.cpp takes the bytes after the magic for sizes
+// without checking them, so they are a tiny model's sizes and then a filter
+// bank of -1 by 1 values, which it refuses at once, the same way every run.
+// (Arbitrary bytes left the filter bank's sizes unread, so uninitialised:
+// some runs failed at once, others built a vocabulary of a billion entries.)
+inline std::string modelLookalikeBytes(const std::string& filler = "stand-in")
+{
+    const std::int32_t header[] = {51864, 1500, 384, 6, 4, 448, 384, 6, 4, 80, 1, /* filters */ -1, 1};
+    std::string bytes = "lmgg";
+    for (const std::int32_t value : header)
+        for (int shift = 0; shift < 32; shift += 8) bytes += char((std::uint32_t(value) >> shift) & 0xff);
+    return bytes + filler;
+}
+
 inline std::filesystem::path writeModelLookalike(const std::filesystem::path& out, const std::string& filler = "stand-in")
 {
-    writeFile(out, "lmgg" + filler);
+    writeFile(out, modelLookalikeBytes(filler));
     return out;
 }
 
