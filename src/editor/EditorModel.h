@@ -174,6 +174,11 @@ public:
     bool usesTranslation() const;
     bool voiceDrivesCaptions() const;
     double outputTime(const Word& word) const;  // the word's start on the output
+    // The uncut words of the transcript that the preview plays and the export
+    // keeps: a word of a clip that cannot be read is heard nowhere, so it is
+    // counted nowhere. The title bar and the transcript dock show this count.
+    int keptWordCount() const;
+    // The uncut filler words among those, the ones the user can hear.
     int fillerCount() const;
     int cutCount() const;
     double savedSeconds() const;
@@ -748,6 +753,9 @@ private:
     // The stretches of the joined source the cut may keep: the clips' trimmed
     // stretches without the clips that cannot be read.
     std::optional<std::vector<ClosedRange<double>>> playableRanges() const;
+    // One flag per transcript word: true when it lies in a clip that cannot
+    // be read.
+    std::vector<char> unheardWords() const;
     void setupWithSource();
     void grabPoster();
     void finishSetup();

@@ -54,16 +54,44 @@ double EditorModel::outputTime(const Word& word) const
     return voiceDrivesCaptions() ? word.start : plan_.outputTime(word.start);
 }
 
+int EditorModel::keptWordCount() const
+{
+    const auto& words = transcript();
+    const auto unheard = unheardWords();
+    int count = 0;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (!words[i].deleted && !unheard[i]) ++count;
+    return count;
+}
+
 int EditorModel::fillerCount() const
 {
     // Asked after every change (menus, the post panel): a word is judged once
     // per text, not on every count.
     const auto& words = transcript();
     const auto& measures = transcriptMeasures_.of(words);
+    const auto unheard = unheardWords();
     int count = 0;
     for (std::size_t i = 0; i < words.size(); ++i)
-        if (!words[i].deleted && measures[i].filler) ++count;
+        if (!words[i].deleted && !unheard[i] && measures[i].filler) ++count;
     return count;
+}
+
+std::vector<char> EditorModel::unheardWords() const
+{
+    const auto& words = transcript();
+    std::vector<char> out(words.size(), 0);
+    // Voiceover words are timed on the output, which holds no unread clip.
+    if (!project_.clips || unreadableClips_.empty() || voiceDrivesCaptions()) return out;
+    std::vector<ClosedRange<double>> unread;
+    for (const ClipSpan& span : project_.spans())
+        if (unreadableClips_.contains(span.clip.id)) unread.push_back({span.start, span.start + span.clip.duration});
+    // A word belongs to the clip its middle lies in, as the cut decides.
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const double mid = (words[i].start + words[i].end) * 0.5;
+        out[i] = std::any_of(unread.begin(), unread.end(), [mid](const auto& r) { return r.lower <= mid && mid < r.upper; });
+    }
+    return out;
 }
 
 int EditorModel::cutCount() const

@@ -117,7 +117,7 @@ EditorView::EditorView(EditorModel& editor, AppModel* app, QWidget* parent)
     column_->installEventFilter(this);
 
     for (auto signal : {&EditorModel::projectChanged, &EditorModel::planChanged, &EditorModel::paragraphsChanged,
-                        &EditorModel::historyChanged})
+                        &EditorModel::historyChanged, &EditorModel::unreadableClipsChanged})
         connect(&editor, signal, this, &EditorView::refreshHeader);
     connect(&editor, &EditorModel::transcriptModeChanged, this, &EditorView::fitDock);
     refreshHeader();
@@ -193,8 +193,7 @@ QWidget* EditorView::makeTitleBar()
 
 QString EditorView::statistics(const EditorModel& editor)
 {
-    const int kept = static_cast<int>(editor.transcript().size()) - editor.cutCount();
-    return formatTime(editor.plan().outputLength()) + " · " + QString::number(kept) + " words · " +
+    return formatTime(editor.plan().outputLength()) + " · " + QString::number(editor.keptWordCount()) + " words · " +
            QString::fromStdString(editor.project().style.name);
 }
 

@@ -68,18 +68,11 @@ void RailItem::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
     const QColor colour = selected_ ? QColor(Theme::accent) : QColor(Theme::secondaryText);
     // Icon framed 18 high, 3 above the title; the pair is centred.
-    QFont f = titleFont(font(), selected_);
-    QFontMetricsF metrics(f);
     const double contentWidth = width() - 8;
-    // Shrinks to 85 % before it is cut. Smaller sizes do not narrow the
-    // text in proportion (the glyphs' advances are rounded), so each step
-    // is measured.
-    const double whole = metrics.horizontalAdvance(text());
-    for (double scale = std::min(1.0, contentWidth / whole); metrics.horizontalAdvance(text()) > contentWidth && scale >= 0.85;
-         scale -= 0.01) {
-        f.setPointSizeF(9.5 * std::max(0.85, scale));
-        metrics = QFontMetricsF(f);
-    }
+    // Shrinks to 85 % before it is cut.
+    const QFont f = shrunkToFit(titleFont(font(), selected_), contentWidth, 0.85,
+                                [this](const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text()); });
+    const QFontMetricsF metrics(f);
     const double total = 18 + 3 + metrics.height();
     const double top = (height() - total) / 2;
     EditorIcons::draw(painter, symbol_, QRectF(width() / 2.0 - iconPoints_ / 2, top + 9 - iconPoints_ / 2, iconPoints_, iconPoints_),

@@ -89,6 +89,10 @@ void SubtitleList::paintEvent(QPaintEvent*)
     QFont timeFont;
     timeFont.setPointSizeF(11);
     timeFont.setWeight(QFont::Medium);
+    // The times take 40 points, or what the latest, longest one needs where
+    // large text makes it wider.
+    const double timeWidth =
+        groups.empty() ? 40 : std::max(40.0, std::ceil(QFontMetricsF(timeFont, viewport()).horizontalAdvance(formatTime(groups.back().start))));
     for (int i = first; i < static_cast<int>(groups.size()); ++i) {
         const QRectF row = rowRect(i);
         if (row.top() > top + viewport()->height()) break;
@@ -101,12 +105,12 @@ void SubtitleList::paintEvent(QPaintEvent*)
         const QRectF inner = row.adjusted(10, 6, -10, -6);
         painter.setFont(timeFont);
         painter.setPen(QColor(Theme::secondaryText));
-        painter.drawText(QRectF(inner.left(), inner.top(), 40, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(inner.left(), inner.top(), timeWidth, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          formatTime(groups[static_cast<std::size_t>(i)].start));
         const QFont f = lineFont(isActive);
         painter.setFont(f);
         painter.setPen(!active || i <= *active ? QColor(Theme::ink) : QColor(Theme::secondaryText));
-        const QRectF textRect(inner.left() + 52, inner.top(), inner.width() - 52, inner.height());
+        const QRectF textRect(inner.left() + timeWidth + 12, inner.top(), inner.width() - timeWidth - 12, inner.height());
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(f).elidedText(lineText(groups[static_cast<std::size_t>(i)]), Qt::ElideRight,
                                                      textRect.width()));

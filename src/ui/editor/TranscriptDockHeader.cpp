@@ -3,7 +3,6 @@
 #include "app/AppModel.h"
 #include "editor/EditorModel.h"
 #include "model/Word.h"
-#include "ui/editor/WordChip.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/SymbolButton.h"
 #include "ui/editor/SymbolTextButton.h"
@@ -28,15 +27,6 @@ namespace {
 
 constexpr double pauseMin = 0.15, pauseMax = 1.5;
 constexpr int pauseSteps = 1350;  // one step per millisecond
-
-// The uncut filler words, as the model counts them, without judging each
-// word's text again on every edit.
-int countFillers(const std::vector<Word>& words)
-{
-    int count = 0;
-    for (const Word& w : words) count += !w.deleted && WordChip::isFiller(w.text) ? 1 : 0;
-    return count;
-}
 
 }  // namespace
 
@@ -96,7 +86,8 @@ TranscriptDockHeader::TranscriptDockHeader(EditorModel& editor, AppModel* app, A
     for (QWidget* w : std::initializer_list<QWidget*>{legend_, fillers_, trim_, slider_, more_, cancel_, done_})
         row->addWidget(w);
 
-    for (auto signal : {&EditorModel::projectChanged, &EditorModel::paragraphsChanged, &EditorModel::planChanged})
+    for (auto signal : {&EditorModel::projectChanged, &EditorModel::paragraphsChanged, &EditorModel::planChanged,
+                        &EditorModel::unreadableClipsChanged})
         connect(&editor, signal, this, &TranscriptDockHeader::refresh);
     refreshMenu();
     refresh();
@@ -131,9 +122,8 @@ void TranscriptDockHeader::refresh()
     const bool voice = editor_.voiceDrivesCaptions();
     title_->setText(voice ? tr("Voiceover") : editor_.usesTranslation() ? tr("English translation") : tr("Transcript"));
     micIcon_->setVisible(voice);
-    const int kept = static_cast<int>(editor_.transcript().size()) - editor_.cutCount();
-    counts_->setText(countsLine(kept, editor_.plan().outputLength(), editor_.savedSeconds()));
-    const int fillers = countFillers(editor_.transcript());
+    counts_->setText(countsLine(editor_.keptWordCount(), editor_.plan().outputLength(), editor_.savedSeconds()));
+    const int fillers = editor_.fillerCount();
     fillers_->setText(fillers == 0 ? tr("No fillers") : QString::number(fillers) + tr(" fillers"));
     fillers_->setEnabled(fillers > 0);
     trim_->setSymbol(p.trimPauses ? "checkmark" : "waveform.path");

@@ -181,10 +181,13 @@ LanguageStep::LanguageStep(AppModel& app, std::function<void()> back, std::funct
     for (int i = 0; i < 2; ++i) {
         scripts_[i] = new QPushButton(QString::fromUtf8(scriptTags[i].first), scriptRow_);
         scripts_[i]->setCheckable(true);
-        scripts_[i]->setFixedWidth(120);
         segments->addWidget(scripts_[i]);
         connect(scripts_[i], &QPushButton::clicked, this, [this, tag = scriptTags[i].second] { app_.setCaptionLanguageID(tag); });
     }
+    // Two equal segments, 120 points each or what the longer title needs
+    // where large text makes it wider.
+    const int segment = std::max({120, scripts_[0]->sizeHint().width(), scripts_[1]->sizeHint().width()});
+    for (QPushButton* script : scripts_) script->setFixedWidth(segment);
     scriptLayout->addLayout(segments);
     extrasColumn->addWidget(scriptRow_, 0, Qt::AlignHCenter);
 

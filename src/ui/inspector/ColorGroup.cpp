@@ -12,6 +12,7 @@
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/inspector/ValueRow.h"
+#include "ui/theme/TextFitting.h"
 #include "ui/theme/Theme.h"
 
 #include <QHBoxLayout>
@@ -32,6 +33,14 @@ namespace {
 constexpr int minCardWidth = 62;
 constexpr int cardSpacing = 8;
 constexpr int pictureHeight = 80;
+
+double widestWord(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
 
 }  // namespace
 
@@ -65,10 +74,7 @@ int LookCard::smallestWidth() const
 {
     QFont f = nameFont(true);
     f.setPointSizeF(f.pointSizeF() * 0.8);
-    double widestWord = 0;
-    for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
-    return std::max(minCardWidth, int(std::ceil(widestWord)) + 8);
+    return std::max(minCardWidth, int(std::ceil(widestWord(name_, f))) + 8);
 }
 
 int ColorGroup::cardWidth(int rowWidth, int smallest)
@@ -141,19 +147,8 @@ void LookCard::paintEvent(QPaintEvent*)
     }
     // The name shows whole: on one line when it fits, else a word a line,
     // and shrunk (to 80 % at least) where a single word is wider than the card.
-    QFont f = nameFont(selected);
-    double widestWord = 0;
-    for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
     const double room = width() - 4;  // the ink reaches a little past the advance
-    // Each step measured: smaller sizes do not narrow a word in proportion.
-    const double full = f.pointSizeF();
-    for (double scale = std::min(1.0, room / std::max(widestWord, 1.0)); widestWord > room && scale >= 0.8; scale -= 0.01) {
-        f.setPointSizeF(full * std::max(0.8, scale));
-        widestWord = 0;
-        for (const QString& word : name_.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widestWord = std::max(widestWord, QFontMetricsF(f).horizontalAdvance(word));
-    }
+    const QFont f = shrunkToFit(nameFont(selected), room, 0.8, [this](const QFont& font) { return widestWord(name_, font); });
     p.setFont(f);
     p.setPen(selected ? kit::ink() : kit::secondaryText());
     const QRectF nameBox(0, pictureHeight + 4, width(), height() - pictureHeight - 4);

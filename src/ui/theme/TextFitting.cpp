@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vt {
@@ -101,6 +102,17 @@ bool drawable(const QString& text, const QFont& font)
     for (const QGlyphRun& run : layout.glyphRuns())
         if (run.glyphIndexes().contains(0)) return false;
     return true;
+}
+
+QFont shrunkToFit(QFont font, double room, double floor, const std::function<double(const QFont&)>& measure)
+{
+    const double full = font.pointSizeF();
+    double width = measure(font);
+    for (double scale = std::min(1.0, room / std::max(width, 1.0)); width > room && scale >= floor; scale -= 0.01) {
+        font.setPointSizeF(full * std::max(floor, scale));
+        width = measure(font);
+    }
+    return font;
 }
 
 QString plusSign()

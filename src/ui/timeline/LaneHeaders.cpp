@@ -53,9 +53,10 @@ void TrackButton::leaveEvent(QEvent* event)
 }
 
 LaneHeaders::LaneHeaders(EditorModel& editor, std::function<void()> editLine, QWidget* parent)
-    : QWidget(parent), editor_(editor), editLine_(std::move(editLine)), choose_(AddVideoItems::fileChooser(this))
+    : QWidget(parent), editor_(editor), editLine_(std::move(editLine)), choose_(AddVideoItems::fileChooser(this)),
+      width_(int(TimelineMetrics::headerWidth))
 {
-    setFixedWidth(int(TimelineMetrics::headerWidth));
+    setFixedWidth(width_);
     // The buttons show the project's lane settings, wherever they change.
     connect(&editor_, &EditorModel::projectChanged, this, [this] {
         const auto& p = editor_.project();
@@ -72,7 +73,7 @@ void LaneHeaders::setLanes(std::vector<TimelineLane> lanes)
 
 QSize LaneHeaders::sizeHint() const
 {
-    return QSize(int(TimelineMetrics::headerWidth), int(std::ceil(TimelineMetrics::height(lanes_))));
+    return QSize(width_, int(std::ceil(TimelineMetrics::height(lanes_))));
 }
 
 std::vector<TrackButton*> LaneHeaders::buttons(const TimelineLane& lane) const
@@ -97,12 +98,37 @@ void LaneHeaders::rebuild()
     for (auto& [lane, b] : buttons_) b->deleteLater();
     buttons_.clear();
     shown_ = std::pair{editor_.project().tracks.value_or(TrackSettings{}), editor_.project().captionsVisible};
-    setFixedHeight(sizeHint().height());
-    for (const TimelineLane& lane : lanes_) addButtons(lane, TimelineGeometry::laneTop(lanes_, lane));
+    for (const TimelineLane& lane : lanes_) addButtons(lane);
+    width_ = std::max(int(TimelineMetrics::headerWidth), neededWidth());
+    setFixedSize(sizeHint());
+    placeButtons();
     update();
 }
 
-void LaneHeaders::addButtons(const TimelineLane& lane, double top)
+QFont LaneHeaders::titleFont() const
+{
+    QFont f = font();
+    f.setPointSizeF(10.5);
+    f.setWeight(QFont::Medium);
+    return f;
+}
+
+// The title starts 28 points in (12 of padding, the 12-point icon and a
+// gap); at least 2 points part it from the buttons, which keep 4 points
+// from the column's edge. Large text may need more than the usual width.
+int LaneHeaders::neededWidth() const
+{
+    const QFontMetricsF metrics(titleFont(), this);
+    double widest = 0;
+    for (const TimelineLane& lane : lanes_) {
+        double buttons = 0;
+        for (const TrackButton* b : this->buttons(lane)) buttons += b->width() + 1;
+        widest = std::max(widest, 28 + metrics.horizontalAdvance(QString::fromUtf8(lane.title())) + 2 + buttons + 4);
+    }
+    return int(std::ceil(widest));
+}
+
+void LaneHeaders::addButtons(const TimelineLane& lane)
 {
     using K = TimelineLane::Kind;
     const TrackSettings t = editor_.project().tracks.value_or(TrackSettings{});
@@ -164,17 +190,30 @@ void LaneHeaders::addButtons(const TimelineLane& lane, double top)
     case K::voice: speaker(t.voiceMuted, "Mute the voiceover", "Unmute the voiceover", &TrackSettings::voiceMuted); break;
     case K::music: speaker(t.musicMuted, "Mute the music", "Unmute the music", &TrackSettings::musicMuted); break;
     }
+}
+
+void LaneHeaders::placeButtons()
+{
     // Right-aligned within the 4-point trailing padding, 1 point apart,
     // centred on the row.
-    const auto row = buttons(lane);
-    const double h = TimelineMetrics::laneHeight(lane);
-    int x = int(TimelineMetrics::headerWidth) - 4;
-    for (auto it = row.rbegin(); it != row.rend(); ++it) {
-        x -= (*it)->width();
-        (*it)->move(x, int(top + (h - (*it)->height()) / 2));
-        (*it)->show();
-        x -= 1;
+    for (const TimelineLane& lane : lanes_) {
+        const double top = TimelineGeometry::laneTop(lanes_, lane), h = TimelineMetrics::laneHeight(lane);
+        const auto row = buttons(lane);
+        int x = width_ - 4;
+        for (auto it = row.rbegin(); it != row.rend(); ++it) {
+            x -= (*it)->width();
+            (*it)->move(x, int(top + (h - (*it)->height()) / 2));
+            (*it)->show();
+            x -= 1;
+        }
     }
+}
+
+double LaneHeaders::buttonsLeft(const TimelineLane& lane) const
+{
+    double left = width_ - 4;
+    for (const TrackButton* b : buttons(lane)) left = std::min(left, double(b->x()));
+    return left;
 }
 
 void LaneHeaders::flip(bool TrackSettings::*flag)
@@ -207,10 +246,7 @@ void LaneHeaders::showEffects(QWidget* anchor)
 void LaneHeaders::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    QFont f = font();
-    f.setPointSizeF(10.5);
-    f.setWeight(QFont::Medium);
-    p.setFont(f);
+    p.setFont(titleFont());
     const QColor text = Theme::secondaryText;
     for (const TimelineLane& lane : lanes_) {
         const QString title = QString::fromUtf8(lane.title());
@@ -218,7 +254,7 @@ void LaneHeaders::paintEvent(QPaintEvent*)
         const double top = TimelineGeometry::laneTop(lanes_, lane), h = TimelineMetrics::laneHeight(lane);
         TimelineIcons::draw(p, QString::fromUtf8(lane.icon()), QRectF(12, top + h / 2 - 6, 12, 12), text);
         p.setPen(text);
-        p.drawText(QRectF(28, top, 90, h), Qt::AlignVCenter | Qt::AlignLeft, title);
+        p.drawText(QRectF(28, top, buttonsLeft(lane) - 2 - 28, h), Qt::AlignVCenter | Qt::AlignLeft, title);
     }
 }
 

@@ -42,6 +42,9 @@ public:
     void setFileChooser(EditorModel::FileChooser choose) { choose_ = std::move(choose); }
     // The buttons of one lane's row, left to right.
     std::vector<TrackButton*> buttons(const TimelineLane& lane) const;
+    // The column's width: 164 points, or more where large text needs it
+    // for a lane's title to show whole beside its buttons.
+    int columnWidth() const { return width_; }
     QSize sizeHint() const override;
 
 protected:
@@ -49,7 +52,12 @@ protected:
 
 private:
     void rebuild();
-    void addButtons(const TimelineLane& lane, double top);
+    void addButtons(const TimelineLane& lane);
+    void placeButtons();
+    // Where the buttons of `lane`'s row begin (its trailing padding for none).
+    double buttonsLeft(const TimelineLane& lane) const;
+    QFont titleFont() const;
+    int neededWidth() const;
     TrackButton* button(const TimelineLane& lane, QString symbol, bool on, QString help, std::function<void()> action);
     void flip(bool TrackSettings::*flag);
     void flipCaptions();
@@ -62,6 +70,7 @@ private:
     std::vector<std::pair<TimelineLane, TrackButton*>> buttons_;
     // The lane settings the buttons show, so other project changes keep them.
     std::optional<std::pair<TrackSettings, bool>> shown_;
+    int width_;
 };
 
 }  // namespace vt

@@ -8,11 +8,11 @@
 
 namespace vt::TimelineGeometry {
 
-Scale scale(double width, double length, double zoom)
+Scale scale(double width, double length, double zoom, double header)
 {
     Scale s;
     s.duration = std::max(length, 0.5);
-    s.viewport = std::max(width - TimelineMetrics::headerWidth, 120.0);
+    s.viewport = std::max(width - header, 120.0);
     s.fit = std::max((s.viewport - 48) / s.duration, 1.0);
     s.pps = std::max(s.fit, std::min(s.fit * zoom, 400.0));
     s.contentWidth = s.duration * s.pps + 48;

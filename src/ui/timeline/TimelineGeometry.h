@@ -6,6 +6,7 @@
 // Positions are in points, times in output seconds; x = t × pps.
 
 #include "model/Timeline.h"
+#include "ui/timeline/TimelineMetrics.h"
 
 #include <QString>
 
@@ -27,8 +28,8 @@ struct Scale {
     int markerCount = 1;
 };
 // For a lanes area `width` points wide, an output `length` seconds long and
-// a zoom factor.
-Scale scale(double width, double length, double zoom);
+// a zoom factor, with a lane-header column `header` points wide at its left.
+Scale scale(double width, double length, double zoom, double header = TimelineMetrics::headerWidth);
 
 // What the lane list is made of: the overlay and camera-move spans (output
 // seconds) in the editor's order, the highest sound row, and the optional

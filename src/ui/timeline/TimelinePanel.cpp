@@ -228,8 +228,8 @@ void TimelinePanel::relayout()
     // The lanes get what the rows' scroll area leaves beside its scroll bar
     // when that shows, so the end of the timeline is not under it.
     const int rowsWidth = width() - (vscroll_->width() - vscroll_->viewport()->width());
-    scale_ = TimelineGeometry::scale(rowsWidth, editor_.plan().outputLength(), editor_.timelineZoom());
     headers_->setLanes(lanes_);
+    scale_ = TimelineGeometry::scale(rowsWidth, editor_.plan().outputLength(), editor_.timelineZoom(), headers_->columnWidth());
     tracks_->setLanes(lanes_, scale_.pps, scale_.viewport);
     hscroll_->setFixedHeight(tracks_->sizeHint().height() + hscroll_->horizontalScrollBar()->sizeHint().height());
     if (const QString line = stats(); line != stats_->text()) {

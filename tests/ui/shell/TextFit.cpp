@@ -228,8 +228,12 @@ public:
         QWidget* by = nullptr;
         if (p && p->device() && p->device()->devType() == QInternal::Widget) by = static_cast<QWidget*>(p->device());
         // Painted without a transform of its own, the text's ink is in its widget's units.
-        const QRectF local = p && p->worldTransform().isIdentity() ? ink : QRectF();
-        texts.push_back({text, item.font(), toDevice.mapRect(ink), by, local});
+        std::optional<QRectF> clip;
+        if (p && p->hasClipping()) clip = toDevice.mapRect(p->clipBoundingRect());
+        // What shows of it: a painter that clips its drawing hides the rest.
+        QRectF local = p && p->worldTransform().isIdentity() ? ink : QRectF();
+        if (!local.isNull() && p->hasClipping()) local = local.intersected(p->clipBoundingRect());
+        texts.push_back({text, item.font(), toDevice.mapRect(ink), by, local, clip});
     }
 };
 
@@ -346,11 +350,25 @@ bool onList(const QWidget* widget, const QStringList& places)
     return false;
 }
 
+// Text the painter's clip cuts at its left or right, where it shows at all.
+bool cutBySide(const DrawnText& drawn)
+{
+    if (!drawn.clip || drawn.ink.bottom() <= drawn.clip->top() || drawn.ink.top() >= drawn.clip->bottom()) return false;
+    return drawn.ink.left() < drawn.clip->left() - kSlack || drawn.ink.right() > drawn.clip->right() + kSlack;
+}
+
+bool mayBeCut(const DrawnText& drawn, const QList<MayCut>& mayCut)
+{
+    return drawn.widget && std::any_of(mayCut.begin(), mayCut.end(), [&](const MayCut& may) {
+               return may.widget == QLatin1String(drawn.widget->metaObject()->className()) && may.text.startsWith(drawn.text.trimmed());
+           });
+}
+
 // What a window draws that the user cannot read: a character no installed
 // font has, a symbol too small to make out, text shortened with an ellipsis
 // outside the places that may shorten it, and text painted past its
 // widget's edge.
-QStringList drawnMisfits(QWidget& window, const QStringList& mayElide, const QStringList& whole)
+QStringList drawnMisfits(QWidget& window, const QStringList& mayElide, const QList<MayCut>& mayCut, const QStringList& whole)
 {
     QStringList out;
     for (const DrawnText& drawn : drawnTexts(window)) {
@@ -377,6 +395,12 @@ QStringList drawnMisfits(QWidget& window, const QStringList& mayElide, const QSt
             else if (const QString why = cutAtTheSide(*drawn.widget, drawn.local.toAlignedRect().adjusted(0, 0, -1, -1)); !why.isEmpty())
                 report(why);
         }
+        // A painter may clip its drawing to a box: text that runs past its
+        // side loses its last letters without an ellipsis to say so.
+        if (cutBySide(drawn) && !mayBeCut(drawn, mayCut))
+            report(QStringLiteral("ink at x %1..%2 is cut by the painter's clip at x %3..%4")
+                       .arg(drawn.ink.left(), 0, 'f', 1).arg(drawn.ink.right(), 0, 'f', 1)
+                       .arg(drawn.clip->left(), 0, 'f', 1).arg(drawn.clip->right(), 0, 'f', 1));
     }
     return out;
 }
@@ -395,7 +419,7 @@ QList<DrawnText> drawnTexts(QWidget& window)
     return device.engine.texts;
 }
 
-QStringList textMisfits(const QStringList& mayElide)
+QStringList textMisfits(const QStringList& mayElide, const QList<MayCut>& mayCut)
 {
     QStringList out;
     const auto report = [&out](const QWidget& widget, const QString& text, const QString& why) {
@@ -414,7 +438,7 @@ QStringList textMisfits(const QStringList& mayElide)
     for (QWidget* window : QApplication::topLevelWidgets())
         if (shows(*window) && window->windowType() != Qt::ToolTip) windows << window;
     const QStringList whole = wholeTexts(windows);
-    for (QWidget* window : windows) out << drawnMisfits(*window, mayElide, whole);
+    for (QWidget* window : windows) out << drawnMisfits(*window, mayElide, mayCut, whole);
     return out;
 }
 

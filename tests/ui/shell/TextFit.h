@@ -13,19 +13,30 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class QWidget;
 
 namespace vt::test {
 
 // One text as a window's widgets draw it: what, in which font, its ink in
-// the window, the widget whose painter drew it, and its ink in that
-// widget's units (empty when the painter moved or turned its drawing).
+// the window, the widget whose painter drew it, the part of its ink that
+// shows in that widget's units (empty when the painter moved or turned its
+// drawing), and the painter's clip in the window (none when it had none).
 struct DrawnText {
     QString text;
     QFont font;
     QRectF ink;
     QPointer<QWidget> widget;
     QRectF local;
+    std::optional<QRectF> clip;
+};
+
+// A text that a widget draws cut off at its painter's clip on purpose,
+// with why: the widget's class and the text, whole or its start.
+struct MayCut {
+    QString widget;
+    QString text;
 };
 
 // Every text `window` and its children draw, found by painting them once.
@@ -36,7 +47,8 @@ QList<DrawnText> drawnTexts(QWidget& window);
 // window of the application; and every drawn text with a character no
 // installed font has, a symbol too small to read, an ellipsis outside the
 // widgets named in `mayElide` (by class or object name, with the widgets
-// inside them), or ink painted past its widget's edge.
-QStringList textMisfits(const QStringList& mayElide = {});
+// inside them), ink painted past its widget's edge, or ink that the
+// painter's clip cuts off, unless `mayCut` names it.
+QStringList textMisfits(const QStringList& mayElide = {}, const QList<MayCut>& mayCut = {});
 
 }  // namespace vt::test

@@ -74,6 +74,7 @@ int fontScalePercent() { return int(std::lround(QWidget().logicalDpiY() * 100.0 
 // The long names a user gives things.
 const char* const kProjectName = "Morning routine vlog with the new camera rig and a long title";
 const char* const kExportName = "morning-routine-vlog-with-the-new-camera-rig-final-cut-captioned-for-every-feed.mp4";
+const char* const kHookText = "The one morning habit that changed how I start every single day";
 
 // The built-in look with the longest name: the Customize header must show
 // it with the "Edited" badge.
@@ -90,6 +91,11 @@ const CaptionStyle& longestNamedLook()
 // rows, the hook text), the caption writing's name and the exported file's name.
 const QStringList kMayElide{"vt::ProjectCard",        "vt::FormChooser",    "vt::ui::StyleCard",
                             "vt::ui::InspectorRow",   "captionWritingName", "exportedFileName"};
+
+// The texts drawn cut at a side on purpose: the timeline draws the hook's
+// bar over the seconds the hook shows and its text clipped to the bar, so a
+// long hook reads only as far as its bar reaches.
+const QList<test::MayCut> kMayCut{{"vt::TimelineTracks", QString::fromUtf8(kHookText)}};
 
 struct Walk {
     IsolatedHome home;
@@ -117,7 +123,7 @@ struct Walk {
         project.sourceDuration = 4;
         project.style = longestNamedLook();
         project.baseStyleID = project.style.id;
-        project.hookOverlay = HookOverlay{"The one morning habit that changed how I start every single day", 3};
+        project.hookOverlay = HookOverlay{kHookText, 3};
         double t = 0.2;
         for (const char* text : {"Coffee", "um", "at", "home", "is", "the", "best"}) {
             project.words.push_back(test::timedWord(text, t, t + 0.3));
@@ -136,7 +142,7 @@ struct Walk {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
         }
-        found[screen] = test::textMisfits(kMayElide);
+        found[screen] = test::textMisfits(kMayElide, kMayCut);
         found[screen] << timelineUnderScrollBar();
         if (const char* shots = std::getenv("VT_TEXT_FIT_SHOTS")) save(shots, screen);
     }
@@ -337,7 +343,9 @@ void walkEditor(Walk& w, const Project& project)
     w.look("editor effects palette");
     // Each chip's title shows at its full size: none is shrunk to fit.
     for (const test::DrawnText& drawn : test::drawnTexts(*QApplication::activePopupWidget()))
-        if (qobject_cast<PaletteChip*>(drawn.widget.data())) EXPECT_DOUBLE_EQ(drawn.font.pointSizeF(), 11.5) << drawn.text.toStdString();
+        if (qobject_cast<PaletteChip*>(drawn.widget.data())) {
+            EXPECT_DOUBLE_EQ(drawn.font.pointSizeF(), 11.5) << drawn.text.toStdString();
+        }
     QApplication::activePopupWidget()->close();
     model.setTranscriptMode(TranscriptMode::transcription);
 

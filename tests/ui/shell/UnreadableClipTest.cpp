@@ -14,6 +14,9 @@
 #include "ui/editor/PlayerLayerView.h"
 #include "ui/editor/PreviewPanel.h"
 #include "ui/editor/SymbolButton.h"
+#include "ui/editor/SymbolTextButton.h"
+#include "ui/editor/TranscriptDock.h"
+#include "ui/editor/TranscriptDockHeader.h"
 #include "ui/theme/TextFitting.h"
 #include "ui/inspector/ExportView.h"
 #include "ui/inspector/TimeFormat.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <random>
 
@@ -31,14 +35,16 @@ using test::Shell;
 
 constexpr double clipSeconds = 1.5;
 
+using Said = std::array<const char*, 8>;
+
 // Four takes of the test pattern with two words in each; the last file is
 // then overwritten with random bytes, as a copy gone wrong leaves it.
-Project fourTakesWithTheLastSpoiled(const test::TempDir& dir)
+Project fourTakesWithTheLastSpoiled(const test::TempDir& dir,
+                                    const Said& said = {"one", "two", "three", "four", "five", "six", "seven", "eight"})
 {
     Project project;
     project.name = "Four takes";
     std::vector<VideoClip> clips;
-    const char* said[] = {"one", "two", "three", "four", "five", "six", "seven", "eight"};
     for (int i = 0; i < 4; ++i) {
         VideoClip clip;
         clip.path = test::makeClip(dir / ("take" + std::to_string(i + 1) + ".mp4"), std::nullopt, clipSeconds).string();
@@ -134,6 +140,37 @@ TEST(UnreadableClip, TheOtherClipsPlayWithCaptionsAndThePreviewNamesTheClip)
     ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
     const auto probed = test::probe(out);
     EXPECT_NEAR(std::stod(test::streamOf(probed, "video")["duration"].get<std::string>()), three, 0.15);
+}
+
+// The words of the spoiled take are in no preview and no export: the title
+// bar, the dock's counts and its fillers leave them out, also after a cut.
+TEST(UnreadableClip, ItsWordsAreCountedNowhere)
+{
+    Shell shell;
+    const Project project = fourTakesWithTheLastSpoiled(shell.home.dir, {"um", "one", "two", "three", "four", "five", "uh", "six"});
+    shell.app.open(project);
+    ASSERT_EQ(shell.app.screen(), Screen::editor);
+    ASSERT_TRUE(shell.waitForPlayer());
+    EditorModel& editor = *shell.app.editor();
+    ASSERT_EQ(editor.unreadableClips().size(), 1u);
+    ui::EditorView& view = *shell.root.editorScreen();
+    ui::TranscriptDockHeader& header = *view.dock()->header();
+
+    struct Shown {
+        QString stats, counts, fillers;
+        bool removable;
+    };
+    const Shown before{" · 6 words · ", "6 words · ", "1 fillers", true};
+    const Shown after{" · 5 words · ", "5 words · ", "No fillers", false};
+    for (const Shown& expected : {before, after}) {
+        SCOPED_TRACE(expected.counts.toStdString());
+        EXPECT_TRUE(view.statsLabel()->text().contains(expected.stats)) << view.statsLabel()->text().toStdString();
+        EXPECT_TRUE(header.counts()->text().startsWith(expected.counts)) << header.counts()->text().toStdString();
+        EXPECT_EQ(header.fillers()->text(), expected.fillers);
+        EXPECT_EQ(header.fillers()->isEnabled(), expected.removable);
+        EXPECT_EQ(shell.enabled("Remove Filler Words"), expected.removable);
+        if (expected.removable) shell.trigger("Remove Filler Words");
+    }
 }
 
 }  // namespace
