@@ -23,6 +23,8 @@ bool hasIndicScalar(const std::string& text)
     return false;
 }
 
+double midpoint(const Word& word) { return (word.start + word.end) * 0.5; }
+
 }  // namespace
 
 std::optional<std::vector<Word>> captionWords(const std::vector<Word>& transcript, CaptionScript script)
@@ -43,14 +45,20 @@ std::optional<std::vector<Word>> captionWords(const std::vector<Word>& transcrip
     return out;
 }
 
+bool liesIn(const Word& word, double start, double end)
+{
+    // Comparisons with a midpoint that is not a number are all false.
+    const double mid = midpoint(word);
+    return start <= mid && mid < end;
+}
+
 bool keptByPlan(const EditPlan& plan, const Word& word, std::size_t& hint)
 {
-    const double mid = (word.start + word.end) * 0.5;
-    // A midpoint that is not a number lies in no segment (the plan's own
-    // search would take it as 0).
+    const double mid = midpoint(word);
+    // The plan's own search would take a midpoint that is not a number as 0.
     if (std::isnan(mid)) return false;
     const std::size_t i = plan.segmentAfter(mid, hint);
-    return i < plan.segments.size() && plan.segments[i].sourceStart <= mid;
+    return i < plan.segments.size() && liesIn(word, plan.segments[i].sourceStart, plan.segments[i].sourceEnd);
 }
 
 TimedWord voiceTimedWord(const Word& w, bool endsSentence)

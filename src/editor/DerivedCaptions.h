@@ -25,9 +25,14 @@ namespace vt::DerivedCaptions {
 //   spaces.
 std::optional<std::vector<Word>> captionWords(const std::vector<Word>& transcript, CaptionScript script);
 
-// True when the word's midpoint lies in a kept segment (start included, end
-// excluded). A plan without segments keeps nothing. `hint` is as for
-// EditPlan::segmentAfter: one per walk over words in spoken order.
+// A word belongs to the stretch of the source its midpoint lies in, start
+// included and end excluded: the cut keeps it by this, and a clip holds it by
+// this. A midpoint that is not a number lies in no stretch.
+bool liesIn(const Word& word, double start, double end);
+
+// True when the word lies in a kept segment (liesIn). A plan without
+// segments keeps nothing. `hint` is as for EditPlan::segmentAfter: one per
+// walk over words in spoken order.
 bool keptByPlan(const EditPlan& plan, const Word& word, std::size_t& hint);
 
 // Voiceover words are timed in output seconds already: the timed word of one

@@ -149,13 +149,13 @@ void EditorModel::loadClips(std::function<void(EditorModel&)> then)
     auto finish = [then = std::move(then)](EditorModel& m, bool unreadableChanged) {
         m.source_ = MediaLoading::summary(m.project_, m.clipInfo_);
         emit m.sourceChanged();
-        if (unreadableChanged) {
-            // The set-up builds its first player from the cut as it stands;
-            // every other caller re-plans when the clips are read.
-            if (m.setupWaiting_) m.recomputeDerived();
-            emit m.unreadableClipsChanged();
-        }
+        // The set-up builds its first player from the cut as it stands;
+        // every other caller re-plans when the clips are read.
+        if (unreadableChanged && m.setupWaiting_) m.recomputeDerived();
         then(m);
+        // Told once the cut is re-planned, so what listens reads figures of
+        // the clips as they are now.
+        if (unreadableChanged) emit m.unreadableClipsChanged();
         if (std::exchange(m.setupWaiting_, false)) m.setupWithSource();
     };
     std::vector<VideoClip> unread;

@@ -753,9 +753,11 @@ private:
     // The stretches of the joined source the cut may keep: the clips' trimmed
     // stretches without the clips that cannot be read.
     std::optional<std::vector<ClosedRange<double>>> playableRanges() const;
-    // One flag per transcript word: true when it lies in a clip that cannot
-    // be read.
-    std::vector<char> unheardWords() const;
+    // The ids of the words that lie in a clip that cannot be read.
+    std::set<Uuid> wordsInUnreadableClips(const std::vector<Word>& words) const;
+    // A filler the counts and the removal take: not cut, not in a clip that
+    // cannot be read. `filler` is the measure of the word's text.
+    bool countedFiller(const Word& word, bool filler) const;
     void setupWithSource();
     void grabPoster();
     void finishSetup();
@@ -841,6 +843,7 @@ private:
     std::vector<std::size_t> timedCharacters_;
     std::map<int, EmojiPick> emojiPicks_;
     std::set<Uuid> trimmedWordIDs_;
+    std::set<Uuid> unreadWordIDs_;  // wordsInUnreadableClips of the transcript
 
     std::vector<PlacedMatchCut> placedMatchCuts_;
     std::vector<PlacedMotion> placedMotions_;

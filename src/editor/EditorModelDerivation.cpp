@@ -57,11 +57,9 @@ double EditorModel::outputTime(const Word& word) const
 int EditorModel::keptWordCount() const
 {
     const auto& words = transcript();
-    const auto unheard = unheardWords();
-    int count = 0;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (!words[i].deleted && !unheard[i]) ++count;
-    return count;
+    return static_cast<int>(std::count_if(words.begin(), words.end(), [this](const Word& w) {
+        return !w.deleted && !unreadWordIDs_.contains(w.id);
+    }));
 }
 
 int EditorModel::fillerCount() const
@@ -70,26 +68,26 @@ int EditorModel::fillerCount() const
     // per text, not on every count.
     const auto& words = transcript();
     const auto& measures = transcriptMeasures_.of(words);
-    const auto unheard = unheardWords();
     int count = 0;
     for (std::size_t i = 0; i < words.size(); ++i)
-        if (!words[i].deleted && !unheard[i] && measures[i].filler) ++count;
+        if (countedFiller(words[i], measures[i].filler)) ++count;
     return count;
 }
 
-std::vector<char> EditorModel::unheardWords() const
+bool EditorModel::countedFiller(const Word& word, bool filler) const
 {
-    const auto& words = transcript();
-    std::vector<char> out(words.size(), 0);
+    return filler && !word.deleted && !unreadWordIDs_.contains(word.id);
+}
+
+std::set<Uuid> EditorModel::wordsInUnreadableClips(const std::vector<Word>& words) const
+{
+    std::set<Uuid> out;
     // Voiceover words are timed on the output, which holds no unread clip.
     if (!project_.clips || unreadableClips_.empty() || voiceDrivesCaptions()) return out;
-    std::vector<ClosedRange<double>> unread;
-    for (const ClipSpan& span : project_.spans())
-        if (unreadableClips_.contains(span.clip.id)) unread.push_back({span.start, span.start + span.clip.duration});
-    // A word belongs to the clip its middle lies in, as the cut decides.
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const double mid = (words[i].start + words[i].end) * 0.5;
-        out[i] = std::any_of(unread.begin(), unread.end(), [mid](const auto& r) { return r.lower <= mid && mid < r.upper; });
+    for (const ClipSpan& span : project_.spans()) {
+        if (!unreadableClips_.contains(span.clip.id)) continue;
+        for (const Word& w : words)
+            if (DerivedCaptions::liesIn(w, span.start, span.start + span.clip.duration)) out.insert(w.id);
     }
     return out;
 }
@@ -179,6 +177,7 @@ void EditorModel::recomputeDerived()
         for (std::size_t i = 0; i < words.size(); ++i)
             if (!words[i].deleted && !passes[i]) trimmed.insert(words[i].id);
     set(trimmedWordIDs_, std::move(trimmed), &EditorModel::trimmedWordIDsChanged);
+    unreadWordIDs_ = wordsInUnreadableClips(words);
 
     const auto& measures = captionMeasures_.of(caption);
     const bool timedChanged = assign(timedWords_, deriveTimedWords(caption, measures, passes));

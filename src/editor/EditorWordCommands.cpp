@@ -4,7 +4,6 @@
 #include "editor/WordIndex.h"
 #include "editor/WordTokens.h"
 
-#include "model/Fillers.h"
 #include "platform/TextRules.h"
 
 #include <algorithm>
@@ -154,12 +153,19 @@ void EditorModel::toggleBreak(const Uuid& id)
 
 void EditorModel::removeFillers()
 {
-    auto filler = [](const Word& w) { return !w.deleted && Fillers::isFiller(w.text); };
-    if (std::none_of(transcript().begin(), transcript().end(), filler)) return;
+    // The fillers fillerCount counts and no more: one in a clip that cannot
+    // be read is not heard, and cutting it would stay hidden until its file
+    // comes back.
+    const auto& words = transcript();
+    const auto& measures = transcriptMeasures_.of(words);
+    std::set<Uuid> fillers;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (countedFiller(words[i], measures[i].filler)) fillers.insert(words[i].id);
+    if (fillers.empty()) return;
     pushUndo();
-    editTranscript([&](std::vector<Word>& words) {
-        for (Word& w : words)
-            if (filler(w)) w.deleted = true;
+    editTranscript([&](std::vector<Word>& list) {
+        for (Word& w : list)
+            if (fillers.contains(w.id)) w.deleted = true;
     });
     timelineChanged();
 }

@@ -16,6 +16,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,10 +232,12 @@ struct EditorRig {
     std::shared_ptr<FakeAudio> audio = std::make_shared<FakeAudio>();
     std::unique_ptr<EditorModel> model;
 
-    explicit EditorRig(Project project, bool mediaReadable = true)
+    // With `mediaReadable`, every clip reads but those at the `unreadable` paths.
+    explicit EditorRig(Project project, bool mediaReadable = true, const std::set<std::string>& unreadable = {})
     {
         if (mediaReadable)
-            for (const auto& clip : project.videoClips()) media->videos[clip.path] = SourceVideoInfo{};
+            for (const auto& clip : project.videoClips())
+                if (!unreadable.contains(clip.path)) media->videos[clip.path] = SourceVideoInfo{};
         model = std::make_unique<EditorModel>(std::move(project), nullptr,
                                               EditorServices{player, media, audio, nullptr, clock});
         waitFor([&] { return !model->isLoading(); });

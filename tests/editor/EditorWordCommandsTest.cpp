@@ -200,6 +200,45 @@ TEST_F(EditorWords, RemovingFillersCutsEveryUncutFillerAndRestoresNothing)
     EXPECT_EQ(rig->fillerCount(), 0);
 }
 
+// The words of a clip that cannot be read are not heard: the counts leave
+// them out as the captions do, and removing fillers cuts only the fillers it
+// counted, so nothing cut stays hidden until the file comes back.
+TEST_F(EditorWords, FillersInAClipThatCannotBeReadAreNeitherCountedNorCut)
+{
+    Project project = sampleProject(0);
+    project.sourceDuration = 8;
+    project.clips = std::vector<VideoClip>{clip("good.mov", 4), clip("lost.mov", 4)};
+    // "so" has its midpoint on the start of the lost clip.
+    project.words = {word("Um,", 1, 1.4), word("hello", 2, 2.5), word("so", 3.8, 4.2), word("uh", 5, 5.4), word("there", 6, 6.5)};
+    EditorRig rig(project, true, {"lost.mov"});
+    ASSERT_EQ(rig->unreadableClips().size(), 1u);
+    EXPECT_EQ(rig->keptWordCount(), static_cast<int>(rig->timedWords().size())) << "the counts and the captions agree";
+    EXPECT_EQ(rig->keptWordCount(), 2);
+    EXPECT_EQ(rig->fillerCount(), 1);
+
+    const Outcome out = observe(rig, [&] { rig->removeFillers(); });
+    std::vector<bool> cut;
+    for (const Word& w : rig->transcript()) cut.push_back(w.deleted);
+    EXPECT_EQ(cut, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(out.undoSteps, 1);
+    EXPECT_EQ(out.refresh, Refresh::timeline);
+    EXPECT_EQ(rig->fillerCount(), 0);
+
+    // The file comes back (the clips are read again after a removal is
+    // undone): its filler is heard, uncut, and counted by the time listeners
+    // are told.
+    rig.media->videos["lost.mov"] = SourceVideoInfo{};
+    std::optional<int> countWhenTold;
+    QObject::connect(rig.model.get(), &EditorModel::unreadableClipsChanged, [&] { countWhenTold = rig->fillerCount(); });
+    rig->removeClip((*rig->project().clips)[0].id);
+    rig->undo();
+    ASSERT_TRUE(waitFor([&] { return rig->unreadableClips().empty(); }));
+    EXPECT_EQ(countWhenTold, 1);
+    EXPECT_EQ(rig->fillerCount(), 1);
+    EXPECT_FALSE(rig->transcript()[3].deleted);
+    EXPECT_EQ(rig->keptWordCount(), 4);
+}
+
 // A command that changes nothing must not record an undo step: that would
 // wipe the redo history for nothing.
 TEST_F(EditorWords, CommandsThatChangeNothingKeepTheRedoHistory)

@@ -71,7 +71,7 @@ void RailItem::paintEvent(QPaintEvent*)
     const double contentWidth = width() - 8;
     // Shrinks to 85 % before it is cut.
     const QFont f = shrunkToFit(titleFont(font(), selected_), contentWidth, 0.85,
-                                [this](const QFont& font) { return QFontMetricsF(font).horizontalAdvance(text()); });
+                                [this](const QFont& tried) { return QFontMetricsF(tried).horizontalAdvance(text()); });
     const QFontMetricsF metrics(f);
     const double total = 18 + 3 + metrics.height();
     const double top = (height() - total) / 2;

@@ -31,6 +31,16 @@ QString lineText(const CaptionGroup& group)
     return texts.join(' ');
 }
 
+// The times take 40 points, or what the widest of them needs where large
+// text makes it wider. Digits need not be equally wide, so the latest time
+// is not always the widest: every one is measured.
+double timeColumnWidth(const QFontMetricsF& metrics, const std::vector<CaptionGroup>& groups)
+{
+    double widest = 40;
+    for (const CaptionGroup& group : groups) widest = std::max(widest, metrics.horizontalAdvance(formatTime(group.start)));
+    return std::ceil(widest);
+}
+
 }  // namespace
 
 SubtitleList::SubtitleList(EditorModel& editor, QWidget* parent) : QAbstractScrollArea(parent), editor_(editor)
@@ -89,10 +99,7 @@ void SubtitleList::paintEvent(QPaintEvent*)
     QFont timeFont;
     timeFont.setPointSizeF(11);
     timeFont.setWeight(QFont::Medium);
-    // The times take 40 points, or what the latest, longest one needs where
-    // large text makes it wider.
-    const double timeWidth =
-        groups.empty() ? 40 : std::max(40.0, std::ceil(QFontMetricsF(timeFont, viewport()).horizontalAdvance(formatTime(groups.back().start))));
+    const double timeWidth = timeColumnWidth(QFontMetricsF(timeFont, viewport()), groups);
     for (int i = first; i < static_cast<int>(groups.size()); ++i) {
         const QRectF row = rowRect(i);
         if (row.top() > top + viewport()->height()) break;

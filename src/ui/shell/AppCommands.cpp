@@ -226,6 +226,8 @@ void AppCommands::followEditor()
         editorLinks_[1] = connect(editor, &EditorModel::selectionChanged, this, &AppCommands::refresh);
         editorLinks_[2] = connect(editor, &EditorModel::timelineSelectionChanged, this, &AppCommands::refresh);
         editorLinks_[3] = connect(editor, &EditorModel::showSafeAreaChanged, this, &AppCommands::refresh);
+        // Clips read after the editor opens change which fillers are heard.
+        editorLinks_[4] = connect(editor, &EditorModel::unreadableClipsChanged, this, &AppCommands::refresh);
     }
     refresh();
 }

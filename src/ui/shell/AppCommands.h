@@ -59,7 +59,7 @@ private:
     std::vector<QAction*> actions_;
     QAction* showCaptions_ = nullptr;
     QAction* safeZones_ = nullptr;
-    QMetaObject::Connection editorLinks_[4];
+    QMetaObject::Connection editorLinks_[5];
 };
 
 }  // namespace vt

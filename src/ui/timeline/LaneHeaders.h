@@ -42,8 +42,8 @@ public:
     void setFileChooser(EditorModel::FileChooser choose) { choose_ = std::move(choose); }
     // The buttons of one lane's row, left to right.
     std::vector<TrackButton*> buttons(const TimelineLane& lane) const;
-    // The column's width: 164 points, or more where large text needs it
-    // for a lane's title to show whole beside its buttons.
+    // The column's width: TimelineMetrics::headerWidth, or more where large
+    // text needs it for a lane's title to show whole beside its buttons.
     int columnWidth() const { return width_; }
     QSize sizeHint() const override;
 

@@ -6,7 +6,6 @@
 // Positions are in points, times in output seconds; x = t × pps.
 
 #include "model/Timeline.h"
-#include "ui/timeline/TimelineMetrics.h"
 
 #include <QString>
 
@@ -29,7 +28,7 @@ struct Scale {
 };
 // For a lanes area `width` points wide, an output `length` seconds long and
 // a zoom factor, with a lane-header column `header` points wide at its left.
-Scale scale(double width, double length, double zoom, double header = TimelineMetrics::headerWidth);
+Scale scale(double width, double length, double zoom, double header);
 
 // What the lane list is made of: the overlay and camera-move spans (output
 // seconds) in the editor's order, the highest sound row, and the optional

@@ -171,6 +171,24 @@ TEST(UnreadableClip, ItsWordsAreCountedNowhere)
         EXPECT_EQ(shell.enabled("Remove Filler Words"), expected.removable);
         if (expected.removable) shell.trigger("Remove Filler Words");
     }
+    EXPECT_FALSE(editor.transcript()[6].deleted) << "the filler of the spoiled take is not cut unheard";
+}
+
+// The only filler is in the spoiled take, whose facts arrive after the editor
+// opened: the menu and the dock both find nothing to remove.
+TEST(UnreadableClip, AFillerOnlyInTheSpoiledTakeLeavesNothingToRemove)
+{
+    Shell shell;
+    const Project project = fourTakesWithTheLastSpoiled(shell.home.dir, {"one", "two", "three", "four", "five", "six", "um", "seven"});
+    shell.app.open(project);
+    ASSERT_EQ(shell.app.screen(), Screen::editor);
+    ASSERT_TRUE(shell.waitForPlayer());
+    EditorModel& editor = *shell.app.editor();
+    ASSERT_EQ(editor.unreadableClips().size(), 1u);
+    ui::TranscriptDockHeader& header = *shell.root.editorScreen()->dock()->header();
+    EXPECT_FALSE(shell.enabled("Remove Filler Words"));
+    EXPECT_EQ(header.fillers()->text(), "No fillers");
+    EXPECT_FALSE(header.fillers()->isEnabled());
 }
 
 }  // namespace

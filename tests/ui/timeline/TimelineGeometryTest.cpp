@@ -24,10 +24,11 @@ TEST(TimelineGeometry, ScaleFollowsTheZoomWithinItsBounds)
         {"zoom 2 doubles the fit", 164 + 248, 10, 2, 40},
         {"narrow window keeps a 120 pt viewport", 100, 3, 1, 24},
     };
-    for (const auto& c : cases) EXPECT_NEAR(G::scale(c.width, c.length, c.zoom).pps, c.pps, 1e-9) << c.name;
-    const auto empty = G::scale(1000, 0, 1);
+    constexpr double header = TimelineMetrics::headerWidth;
+    for (const auto& c : cases) EXPECT_NEAR(G::scale(c.width, c.length, c.zoom, header).pps, c.pps, 1e-9) << c.name;
+    const auto empty = G::scale(1000, 0, 1, header);
     EXPECT_DOUBLE_EQ(empty.contentWidth, 0.5 * empty.pps + 48);
-    const auto longCut = G::scale(1000, 36000, 40);
+    const auto longCut = G::scale(1000, 36000, 40, header);
     EXPECT_LE(longCut.markerCount, 401);
     EXPECT_GE(longCut.markerSpacing, 40);
 }
