@@ -350,11 +350,31 @@ bool onList(const QWidget* widget, const QStringList& places)
     return false;
 }
 
-// Text the painter's clip cuts at its left or right, where it shows at all.
-bool cutBySide(const DrawnText& drawn)
+// How far a glyph's outline may pass a clip at its top or bottom without
+// losing anything a reader sees. The outline's extreme is a curve's tip or a
+// serif's edge: the pixel row it reaches past the clip is covered by less
+// than half at its fullest, which the anti-aliasing draws as a faint fringe,
+// not as part of the letter. A row more than half covered is the letter's
+// own stroke, and cutting it flattens a descender or an accent.
+constexpr qreal kFringe = 0.5;
+
+// Where the painter's clip cuts text that shows at all, or nothing.
+QString cutByClip(const DrawnText& drawn)
 {
-    if (!drawn.clip || drawn.ink.bottom() <= drawn.clip->top() || drawn.ink.top() >= drawn.clip->bottom()) return false;
-    return drawn.ink.left() < drawn.clip->left() - kSlack || drawn.ink.right() > drawn.clip->right() + kSlack;
+    if (!drawn.clip || drawn.ink.bottom() <= drawn.clip->top() || drawn.ink.top() >= drawn.clip->bottom()) return {};
+    const QRectF& ink = drawn.ink;
+    const QRectF& clip = *drawn.clip;
+    const auto cut = [](QLatin1String edge, QLatin1String axis, qreal from, qreal to, qreal clipFrom, qreal clipTo) {
+        return QStringLiteral("ink at %1 %2..%3 is cut at its %4 by the painter's clip at %1 %5..%6")
+            .arg(axis).arg(from, 0, 'f', 1).arg(to, 0, 'f', 1).arg(edge).arg(clipFrom, 0, 'f', 1).arg(clipTo, 0, 'f', 1);
+    };
+    if (ink.left() < clip.left() - kSlack || ink.right() > clip.right() + kSlack)
+        return cut(QLatin1String(ink.left() < clip.left() - kSlack ? "left" : "right"), QLatin1String("x"), ink.left(), ink.right(), clip.left(),
+                   clip.right());
+    if (ink.top() < clip.top() - kFringe || ink.bottom() > clip.bottom() + kFringe)
+        return cut(QLatin1String(ink.top() < clip.top() - kFringe ? "top" : "bottom"), QLatin1String("y"), ink.top(), ink.bottom(), clip.top(),
+                   clip.bottom());
+    return {};
 }
 
 bool mayBeCut(const DrawnText& drawn, const QList<MayCut>& mayCut)
@@ -396,11 +416,9 @@ QStringList drawnMisfits(QWidget& window, const QStringList& mayElide, const QLi
                 report(why);
         }
         // A painter may clip its drawing to a box: text that runs past its
-        // side loses its last letters without an ellipsis to say so.
-        if (cutBySide(drawn) && !mayBeCut(drawn, mayCut))
-            report(QStringLiteral("ink at x %1..%2 is cut by the painter's clip at x %3..%4")
-                       .arg(drawn.ink.left(), 0, 'f', 1).arg(drawn.ink.right(), 0, 'f', 1)
-                       .arg(drawn.clip->left(), 0, 'f', 1).arg(drawn.clip->right(), 0, 'f', 1));
+        // side loses its last letters without an ellipsis to say so, and
+        // past its top or bottom its accents or descenders.
+        if (const QString why = cutByClip(drawn); !why.isEmpty() && !mayBeCut(drawn, mayCut)) report(why);
     }
     return out;
 }
