@@ -57,6 +57,16 @@ bool scrollsSideways(const QWidget& widget)
     return false;
 }
 
+// True inside a scroll area that shows its up-and-down scroll bar: rows
+// there may lie partly out of view at the top or bottom on purpose.
+bool scrollsUpDown(const QWidget& widget)
+{
+    for (const QWidget* w = widget.parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w))
+            if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->isVisible()) return true;
+    return false;
+}
+
 // Reports text whose box (in `widget`'s coordinates) lies partly outside
 // what the enclosing widgets let show, at the left or the right.
 QString cutAtTheSide(const QWidget& widget, const QRect& textBox)
@@ -358,8 +368,11 @@ bool onList(const QWidget* widget, const QStringList& places)
 // own stroke, and cutting it flattens a descender or an accent.
 constexpr qreal kFringe = 0.5;
 
-// Where the painter's clip cuts text that shows at all, or nothing.
-QString cutByClip(const DrawnText& drawn)
+// Where the painter's clip cuts text that shows at all, or nothing. A
+// clip's top or bottom that lies on the edge of `scrolledView` (what shows
+// of a widget in a list that scrolls up and down) is only where the view ends:
+// the user scrolls to see the rest.
+QString cutByClip(const DrawnText& drawn, const std::optional<QRectF>& scrolledView)
 {
     if (!drawn.clip || drawn.ink.bottom() <= drawn.clip->top() || drawn.ink.top() >= drawn.clip->bottom()) return {};
     const QRectF& ink = drawn.ink;
@@ -371,9 +384,11 @@ QString cutByClip(const DrawnText& drawn)
     if (ink.left() < clip.left() - kSlack || ink.right() > clip.right() + kSlack)
         return cut(QLatin1String(ink.left() < clip.left() - kSlack ? "left" : "right"), QLatin1String("x"), ink.left(), ink.right(), clip.left(),
                    clip.right());
-    if (ink.top() < clip.top() - kFringe || ink.bottom() > clip.bottom() + kFringe)
-        return cut(QLatin1String(ink.top() < clip.top() - kFringe ? "top" : "bottom"), QLatin1String("y"), ink.top(), ink.bottom(), clip.top(),
-                   clip.bottom());
+    const auto onViewEdge = [&](qreal y, qreal viewY) { return scrolledView && std::abs(y - viewY) <= kSlack; };
+    const bool cutAtTop = ink.top() < clip.top() - kFringe && !onViewEdge(clip.top(), scrolledView ? scrolledView->top() : 0);
+    const bool cutAtBottom = ink.bottom() > clip.bottom() + kFringe && !onViewEdge(clip.bottom(), scrolledView ? scrolledView->bottom() : 0);
+    if (cutAtTop || cutAtBottom)
+        return cut(QLatin1String(cutAtTop ? "top" : "bottom"), QLatin1String("y"), ink.top(), ink.bottom(), clip.top(), clip.bottom());
     return {};
 }
 
@@ -418,7 +433,10 @@ QStringList drawnMisfits(QWidget& window, const QStringList& mayElide, const QLi
         // A painter may clip its drawing to a box: text that runs past its
         // side loses its last letters without an ellipsis to say so, and
         // past its top or bottom its accents or descenders.
-        if (const QString why = cutByClip(drawn); !why.isEmpty() && !mayBeCut(drawn, mayCut)) report(why);
+        std::optional<QRectF> scrolledView;
+        if (drawn.widget && scrollsUpDown(*drawn.widget))
+            scrolledView = QRectF(drawn.widget->visibleRegion().boundingRect());
+        if (const QString why = cutByClip(drawn, scrolledView); !why.isEmpty() && !mayBeCut(drawn, mayCut)) report(why);
     }
     return out;
 }
