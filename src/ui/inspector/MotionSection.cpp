@@ -149,10 +149,15 @@ protected:
         if (event->type() == QEvent::FontChange) fitHeight();
     }
 
+    // Tiles of one grid may differ in width by a pixel; all take the height
+    // the narrowest of them needs, so a row's tiles stay one height.
     void resizeEvent(QResizeEvent* event) override
     {
         DragTile::resizeEvent(event);
-        fitHeight();
+        const auto row = parentWidget()->findChildren<MotionTile*>(Qt::FindDirectChildrenOnly);
+        int narrowest = width();
+        for (const MotionTile* tile : row) narrowest = std::min(narrowest, tile->width());
+        for (MotionTile* tile : row) tile->fitHeight(narrowest);
     }
 
     void paintEvent(QPaintEvent*) override
@@ -176,9 +181,10 @@ protected:
     }
 
 private:
-    void fitHeight()
+    void fitHeight() { fitHeight(width()); }
+    void fitHeight(int narrowest)
     {
-        if (const int fit = tileHeight(font(), width()); fit != height() || minimumHeight() != fit) setFixedHeight(fit);
+        if (const int fit = tileHeight(font(), narrowest); fit != height() || minimumHeight() != fit) setFixedHeight(fit);
     }
 
     K kind_;
