@@ -8,11 +8,12 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vt {
 
 SearchBox::SearchBox(QWidget* parent) : QWidget(parent)
 {
-    setFixedHeight(24);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(9, 0, 9, 0);
     row->setSpacing(6);
@@ -26,6 +27,9 @@ SearchBox::SearchBox(QWidget* parent) : QWidget(parent)
     QFont font = field_->font();
     font.setPointSizeF(12);
     field_->setFont(font);
+    // 24 high, or as high as the field's line where large text needs more,
+    // so its text is not cut at the top or bottom.
+    setFixedHeight(std::max(24, QFontMetrics(font).height()));
     row->addWidget(field_, 1);
     clear_ = new QToolButton(this);
     clear_->setText(QStringLiteral("\u2715"));

@@ -31,6 +31,9 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vt::ui {
 
 namespace {
@@ -64,7 +67,70 @@ QString glyph(K kind)
 
 QColor motionTint() { return QColor(0xF2, 0x9F, 0x3D); }
 
-// One kind as a tile: its symbol over its name, 48 points high.
+// The tile's fonts: the symbol's and the name's at `scale` of its size.
+QFont iconFont(const QFont& base)
+{
+    QFont icon = base;
+    icon.setPointSizeF(15);
+    icon.setWeight(QFont::Medium);
+    return icon;
+}
+
+QFont nameFont(const QFont& base, double scale = 1)
+{
+    QFont label = base;
+    label.setPointSizeF(9.5 * scale);
+    label.setWeight(QFont::Medium);
+    return label;
+}
+
+// The height the symbols' row takes: 18, or the tallest symbol's ink where
+// the font that draws it reaches further, so every tile keeps its symbol
+// whole and all tiles stay one height.
+qreal iconRowHeight(const QFont& base)
+{
+    const QFontMetricsF metrics(iconFont(base));
+    qreal tallest = 18;
+    for (K kind : cameraKinds) tallest = std::max(tallest, metrics.tightBoundingRect(glyph(kind)).height());
+    for (K kind : lookKinds) tallest = std::max(tallest, metrics.tightBoundingRect(glyph(kind)).height());
+    return std::ceil(tallest);
+}
+
+constexpr int kIconGap = 4;
+constexpr int kTileHeight = 48;
+constexpr int kTilePadding = 2;
+
+// How a kind's name is set in a tile `width` wide: at 9.5 points, shrunk
+// down to 70 % when it does not fit, and still too wide at 70 % on two
+// lines rather than cut; with the size its lines take.
+struct NameLayout {
+    QFont font;
+    int flags;
+    QSize size;
+};
+
+NameLayout nameLayout(const QFont& base, const QString& title, int width)
+{
+    QFont label = nameFont(base);
+    const double fits = double(width - 4) / std::max(1, QFontMetrics(label).horizontalAdvance(title));
+    if (fits < 1) label = nameFont(base, std::max(0.7, fits));
+    const bool wraps = QFontMetrics(label).horizontalAdvance(title) > width - 4;
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | (wraps ? Qt::TextWordWrap : 0);
+    return {label, flags, QFontMetrics(label).boundingRect(QRect(0, 0, std::max(1, width - 4), 1 << 16), flags, title).size()};
+}
+
+// The height of every tile `width` wide: 48, or more where the symbols' row
+// and the tallest name need it, so tiles side by side stay one height.
+int tileHeight(const QFont& base, int width)
+{
+    int tallestName = 0;
+    for (const auto* kinds : {&cameraKinds, &lookKinds})
+        for (K kind : *kinds) tallestName = std::max(tallestName, nameLayout(base, name(kind), width).size.height());
+    return std::max(kTileHeight, int(iconRowHeight(base)) + kIconGap + tallestName + 2 * kTilePadding);
+}
+
+// One kind as a tile: its symbol over its name, centred, 48 points high
+// unless large text needs more.
 class MotionTile : public DragTile {
 public:
     MotionTile(K kind, std::function<void()> add, QWidget* parent)
@@ -83,6 +149,17 @@ protected:
         if (event->type() == QEvent::FontChange) fitHeight();
     }
 
+    // Tiles of one grid may differ in width by a pixel; all take the height
+    // the narrowest of them needs, so a row's tiles stay one height.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        DragTile::resizeEvent(event);
+        const auto row = parentWidget()->findChildren<MotionTile*>(Qt::FindDirectChildrenOnly);
+        int narrowest = width();
+        for (const MotionTile* tile : row) narrowest = std::min(narrowest, tile->width());
+        for (MotionTile* tile : row) tile->fitHeight(narrowest);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -91,35 +168,23 @@ protected:
         p.setBrush(QColor(kit::faded(kit::ink(), hovered() ? 0.1 : 0.05)));
         p.drawRoundedRect(QRectF(rect()), 8, 8);
         p.setPen(kit::ink());
-        QFont icon = font();
-        icon.setPointSizeF(15);
-        icon.setWeight(QFont::Medium);
-        p.setFont(icon);
-        p.drawText(QRect(0, 6, width(), 18), Qt::AlignCenter, glyph(kind_));
-        QFont label = font();
-        label.setPointSizeF(9.5);
-        label.setWeight(QFont::Medium);
-        // Shrinks to 70 % when the name does not fit.
-        const QString title = name(kind_);
-        const double fits = double(width() - 4) / std::max(1, QFontMetrics(label).horizontalAdvance(title));
-        if (fits < 1) label.setPointSizeF(9.5 * std::max(0.7, fits));
-        p.setFont(label);
-        // Still too wide at 70 %: the words go onto two lines rather than be cut.
-        if (QFontMetrics(label).horizontalAdvance(title) > width() - 4)
-            p.drawText(QRect(2, 24, width() - 4, height() - 24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
-        else
-            p.drawText(QRect(2, 28, width() - 4, 14), Qt::AlignCenter, title);
+        const NameLayout title = nameLayout(font(), name(kind_), width());
+        // The symbol's row and the name's lines, as one block centred in the tile.
+        const qreal iconRow = iconRowHeight(font());
+        const int top = int(std::floor((height() - (iconRow + kIconGap + title.size.height())) / 2));
+        p.setFont(iconFont(font()));
+        // The symbol's ink is centred in its row, whatever room its font keeps around it.
+        const QRectF ink = QFontMetricsF(p.font()).tightBoundingRect(glyph(kind_));
+        p.drawText(QPointF(width() / 2.0 - ink.center().x(), top + iconRow / 2 - ink.center().y()), glyph(kind_));
+        p.setFont(title.font);
+        p.drawText(QRect(2, top + int(iconRow) + kIconGap, width() - 4, title.size.height()), title.flags, name(kind_));
     }
 
 private:
-    // 48 high, or higher where large text needs room for a name wrapped
-    // onto two lines at its smallest size under the symbol.
-    void fitHeight()
+    void fitHeight() { fitHeight(width()); }
+    void fitHeight(int narrowest)
     {
-        QFont label = font();
-        label.setPointSizeF(9.5 * 0.7);
-        label.setWeight(QFont::Medium);
-        setFixedHeight(std::max(48, 24 + 2 * QFontMetrics(label).lineSpacing() + 4));
+        if (const int fit = tileHeight(font(), narrowest); fit != height() || minimumHeight() != fit) setFixedHeight(fit);
     }
 
     K kind_;

@@ -25,8 +25,22 @@ namespace vt::ui {
 namespace {
 
 constexpr int kNameGap = 5;
-constexpr int kNameHeight = 16;
 constexpr int kColorwayHeight = 12;
+
+QFont nameFont(const QFont& base, bool selected)
+{
+    QFont name = base;
+    name.setPointSizeF(11.5);
+    name.setWeight(selected ? QFont::DemiBold : QFont::Normal);
+    return name;
+}
+
+// The name's line is as high as its font, in either weight, so no
+// descender or accent is cut and every card of a row is one height.
+int nameHeight(const QFont& base)
+{
+    return std::max(QFontMetrics(nameFont(base, false)).height(), QFontMetrics(nameFont(base, true)).height());
+}
 
 bool isPopular(const std::string& id)
 {
@@ -75,9 +89,9 @@ double StyleCard::ratio(const EditorModel& editor)
     return 1080.0 / 1920;
 }
 
-int StyleCard::heightFor(const EditorModel& editor, int width)
+int StyleCard::heightFor(const EditorModel& editor, int width, const QFont& font)
 {
-    return static_cast<int>(std::ceil(width / ratio(editor))) + kNameGap + kNameHeight + kNameGap + kColorwayHeight;
+    return static_cast<int>(std::ceil(width / ratio(editor))) + kNameGap + nameHeight(font) + kNameGap + kColorwayHeight;
 }
 
 const CaptionStyle& StyleCard::shownLook() const { return selected_ ? editor_.project().style : style_; }
@@ -164,7 +178,7 @@ void StyleCard::place()
         popular_->move(inset, inset);
     }
     if (colorways_) {
-        const int top = static_cast<int>(std::ceil(width() / ratio(editor_))) + kNameGap + kNameHeight + kNameGap;
+        const int top = static_cast<int>(std::ceil(width() / ratio(editor_))) + kNameGap + nameHeight(font()) + kNameGap;
         colorways_->setGeometry(0, top, width(), kColorwayHeight);
     }
 }
@@ -215,13 +229,11 @@ void StyleCard::paintEvent(QPaintEvent*)
         p.setFont(f);
         p.drawText(badge, Qt::AlignCenter, QStringLiteral("👤"));
     }
-    QFont nameFont = font();
-    nameFont.setPointSizeF(11.5);
-    nameFont.setWeight(selected_ ? QFont::DemiBold : QFont::Normal);
-    p.setFont(nameFont);
+    const QFont shownFont = nameFont(font(), selected_);
+    p.setFont(shownFont);
     p.setPen(selected_ ? kit::ink() : kit::secondaryText());
-    const QRectF nameBox(0, full.bottom() + kNameGap, width(), kNameHeight);
-    const QString name = QFontMetrics(nameFont).elidedText(QString::fromStdString(style_.name), Qt::ElideRight, width());
+    const QRectF nameBox(0, full.bottom() + kNameGap, width(), nameHeight(font()));
+    const QString name = QFontMetrics(shownFont).elidedText(QString::fromStdString(style_.name), Qt::ElideRight, width());
     p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignVCenter, name);
 }
 

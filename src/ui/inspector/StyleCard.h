@@ -36,8 +36,9 @@ public:
 
     // Width over height of the project's format.
     static double ratio(const EditorModel& editor);
-    // The height of a card `width` wide: preview, name and room for colourways.
-    static int heightFor(const EditorModel& editor, int width);
+    // The height of a card `width` wide whose text is set in `font`:
+    // preview, name and room for colourways.
+    static int heightFor(const EditorModel& editor, int width, const QFont& font);
 
     const CaptionStyle& style() const { return style_; }
     bool selected() const { return selected_; }

@@ -53,7 +53,7 @@ StyleGrid::Metrics StyleGrid::metricsFor(int width) const
     const int inner = std::max(kMinColumn, width - 2 * kPadding);
     const int columns = std::max(1, (inner + kColumnSpacing) / (kMinColumn + kColumnSpacing));
     const int cardWidth = (inner - kColumnSpacing * (columns - 1)) / columns;
-    return {columns, cardWidth, StyleCard::heightFor(editor_, cardWidth)};
+    return {columns, cardWidth, StyleCard::heightFor(editor_, cardWidth, font())};
 }
 
 StyleGrid::Metrics StyleGrid::metrics() const { return metricsFor(width()); }

@@ -254,7 +254,13 @@ void LaneHeaders::paintEvent(QPaintEvent*)
         const double top = TimelineGeometry::laneTop(lanes_, lane), h = TimelineMetrics::laneHeight(lane);
         TimelineIcons::draw(p, QString::fromUtf8(lane.icon()), QRectF(12, top + h / 2 - 6, 12, 12), text);
         p.setPen(text);
-        p.drawText(QRectF(28, top, buttonsLeft(lane) - 2 - 28, h), Qt::AlignVCenter | Qt::AlignLeft, title);
+        // The title's own ink is centred in the lane: a lane may be lower
+        // than the font's line, and centring that line would push a
+        // descender past the lane's foot.
+        const QRectF ink = QFontMetricsF(p.font()).tightBoundingRect(title);
+        const double baseline = top + (h - ink.height()) / 2 - ink.top();
+        const double line = QFontMetricsF(p.font()).height();
+        p.drawText(QRectF(28, baseline - QFontMetricsF(p.font()).ascent(), buttonsLeft(lane) - 2 - 28, line), Qt::AlignTop | Qt::AlignLeft, title);
     }
 }
 

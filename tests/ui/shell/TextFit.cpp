@@ -57,6 +57,16 @@ bool scrollsSideways(const QWidget& widget)
     return false;
 }
 
+// True inside a scroll area that shows its up-and-down scroll bar: rows
+// there may lie partly out of view at the top or bottom on purpose.
+bool scrollsUpDown(const QWidget& widget)
+{
+    for (const QWidget* w = widget.parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w))
+            if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->isVisible()) return true;
+    return false;
+}
+
 // Reports text whose box (in `widget`'s coordinates) lies partly outside
 // what the enclosing widgets let show, at the left or the right.
 QString cutAtTheSide(const QWidget& widget, const QRect& textBox)
@@ -350,11 +360,36 @@ bool onList(const QWidget* widget, const QStringList& places)
     return false;
 }
 
-// Text the painter's clip cuts at its left or right, where it shows at all.
-bool cutBySide(const DrawnText& drawn)
+// How far a glyph's outline may pass a clip at its top or bottom without
+// losing anything a reader sees. The outline's extreme is a curve's tip or a
+// serif's edge: the pixel row it reaches past the clip is covered by less
+// than half at its fullest, which the anti-aliasing draws as a faint fringe,
+// not as part of the letter. A row more than half covered is the letter's
+// own stroke, and cutting it flattens a descender or an accent.
+constexpr qreal kFringe = 0.5;
+
+// Where the painter's clip cuts text that shows at all, or nothing. A
+// clip's top or bottom that lies on the edge of `scrolledView` (what shows
+// of a widget in a list that scrolls up and down) is only where the view ends:
+// the user scrolls to see the rest.
+QString cutByClip(const DrawnText& drawn, const std::optional<QRectF>& scrolledView)
 {
-    if (!drawn.clip || drawn.ink.bottom() <= drawn.clip->top() || drawn.ink.top() >= drawn.clip->bottom()) return false;
-    return drawn.ink.left() < drawn.clip->left() - kSlack || drawn.ink.right() > drawn.clip->right() + kSlack;
+    if (!drawn.clip || drawn.ink.bottom() <= drawn.clip->top() || drawn.ink.top() >= drawn.clip->bottom()) return {};
+    const QRectF& ink = drawn.ink;
+    const QRectF& clip = *drawn.clip;
+    const auto cut = [](QLatin1String edge, QLatin1String axis, qreal from, qreal to, qreal clipFrom, qreal clipTo) {
+        return QStringLiteral("ink at %1 %2..%3 is cut at its %4 by the painter's clip at %1 %5..%6")
+            .arg(axis).arg(from, 0, 'f', 1).arg(to, 0, 'f', 1).arg(edge).arg(clipFrom, 0, 'f', 1).arg(clipTo, 0, 'f', 1);
+    };
+    if (ink.left() < clip.left() - kSlack || ink.right() > clip.right() + kSlack)
+        return cut(QLatin1String(ink.left() < clip.left() - kSlack ? "left" : "right"), QLatin1String("x"), ink.left(), ink.right(), clip.left(),
+                   clip.right());
+    const auto onViewEdge = [&](qreal y, qreal viewY) { return scrolledView && std::abs(y - viewY) <= kSlack; };
+    const bool cutAtTop = ink.top() < clip.top() - kFringe && !onViewEdge(clip.top(), scrolledView ? scrolledView->top() : 0);
+    const bool cutAtBottom = ink.bottom() > clip.bottom() + kFringe && !onViewEdge(clip.bottom(), scrolledView ? scrolledView->bottom() : 0);
+    if (cutAtTop || cutAtBottom)
+        return cut(QLatin1String(cutAtTop ? "top" : "bottom"), QLatin1String("y"), ink.top(), ink.bottom(), clip.top(), clip.bottom());
+    return {};
 }
 
 bool mayBeCut(const DrawnText& drawn, const QList<MayCut>& mayCut)
@@ -396,11 +431,12 @@ QStringList drawnMisfits(QWidget& window, const QStringList& mayElide, const QLi
                 report(why);
         }
         // A painter may clip its drawing to a box: text that runs past its
-        // side loses its last letters without an ellipsis to say so.
-        if (cutBySide(drawn) && !mayBeCut(drawn, mayCut))
-            report(QStringLiteral("ink at x %1..%2 is cut by the painter's clip at x %3..%4")
-                       .arg(drawn.ink.left(), 0, 'f', 1).arg(drawn.ink.right(), 0, 'f', 1)
-                       .arg(drawn.clip->left(), 0, 'f', 1).arg(drawn.clip->right(), 0, 'f', 1));
+        // side loses its last letters without an ellipsis to say so, and
+        // past its top or bottom its accents or descenders.
+        std::optional<QRectF> scrolledView;
+        if (drawn.widget && scrollsUpDown(*drawn.widget))
+            scrolledView = QRectF(drawn.widget->visibleRegion().boundingRect());
+        if (const QString why = cutByClip(drawn, scrolledView); !why.isEmpty() && !mayBeCut(drawn, mayCut)) report(why);
     }
     return out;
 }

@@ -48,7 +48,8 @@ QList<DrawnText> drawnTexts(QWidget& window);
 // installed font has, a symbol too small to read, an ellipsis outside the
 // widgets named in `mayElide` (by class or object name, with the widgets
 // inside them), ink painted past its widget's edge, or ink that the
-// painter's clip cuts off, unless `mayCut` names it.
+// painter's clip cuts off at a side, the top or the bottom, unless `mayCut`
+// names it.
 QStringList textMisfits(const QStringList& mayElide = {}, const QList<MayCut>& mayCut = {});
 
 }  // namespace vt::test

@@ -208,10 +208,12 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
     EXPECT_TRUE(room.contains(sheet->frameGeometry()))
         << "sheet " << sheet->frameGeometry().y() << "+" << sheet->frameGeometry().height() << " on " << room.height();
     // Nothing in it scrolls unless the sheet takes the screen's whole height.
-    if (sheet->frameGeometry().height() < room.height())
-        for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>())
+    if (sheet->frameGeometry().height() < room.height()) {
+        for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>()) {
             EXPECT_FALSE(area->verticalScrollBar()->isVisible() || area->verticalScrollBar()->maximum() > 0)
                 << "the sheet scrolls, " << sheet->frameGeometry().height() << " tall on " << room.height();
+        }
+    }
     const QList<QLabel*> keys = sheet->findChildren<QLabel*>("keyCap") + sheet->findChildren<QLabel*>("keyDescription");
     ASSERT_FALSE(keys.empty());
     for (QLabel* key : keys) {
