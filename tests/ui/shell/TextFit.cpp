@@ -374,7 +374,7 @@ constexpr qreal kFringe = 0.5;
 // the user scrolls to see the rest.
 QString cutByClip(const DrawnText& drawn, const std::optional<QRectF>& scrolledView)
 {
-    if (!drawn.clip || drawn.ink.bottom() <= drawn.clip->top() || drawn.ink.top() >= drawn.clip->bottom()) return {};
+    if (!drawn.clip || !drawn.ink.intersects(*drawn.clip)) return {};
     const QRectF& ink = drawn.ink;
     const QRectF& clip = *drawn.clip;
     const auto cut = [](QLatin1String edge, QLatin1String axis, qreal from, qreal to, qreal clipFrom, qreal clipTo) {
@@ -395,7 +395,7 @@ QString cutByClip(const DrawnText& drawn, const std::optional<QRectF>& scrolledV
 bool mayBeCut(const DrawnText& drawn, const QList<MayCut>& mayCut)
 {
     return drawn.widget && std::any_of(mayCut.begin(), mayCut.end(), [&](const MayCut& may) {
-               return may.widget == QLatin1String(drawn.widget->metaObject()->className()) && may.text.startsWith(drawn.text.trimmed());
+               return may.widget == QLatin1String(drawn.widget->metaObject()->className()) && may.text == drawn.text.trimmed();
            });
 }
 

@@ -32,8 +32,8 @@ struct DrawnText {
     std::optional<QRectF> clip;
 };
 
-// A text that a widget draws cut off at its painter's clip on purpose,
-// with why: the widget's class and the text, whole or its start.
+// A text that a widget draws cut off at its painter's clip on purpose:
+// the widget's class and the whole text it draws.
 struct MayCut {
     QString widget;
     QString text;
