@@ -66,6 +66,16 @@ Project fourTakesWithTheLastSpoiled(const test::TempDir& dir,
     return project;
 }
 
+// Opens `project` on the real window; the editor once its clips are read
+// and the one spoiled take is known, else none.
+EditorModel* openWithTheSpoiledTakeKnown(Shell& shell, const Project& project)
+{
+    shell.app.open(project);
+    if (shell.app.screen() != Screen::editor || !shell.waitForPlayer()) return nullptr;
+    EditorModel* editor = shell.app.editor();
+    return editor && editor->unreadableClips().size() == 1 ? editor : nullptr;
+}
+
 double meanLevel(const QImage& picture)
 {
     const QImage small = picture.scaled(32, 32).convertToFormat(QImage::Format_RGB32);
@@ -147,12 +157,10 @@ TEST(UnreadableClip, TheOtherClipsPlayWithCaptionsAndThePreviewNamesTheClip)
 TEST(UnreadableClip, ItsWordsAreCountedNowhere)
 {
     Shell shell;
-    const Project project = fourTakesWithTheLastSpoiled(shell.home.dir, {"um", "one", "two", "three", "four", "five", "uh", "six"});
-    shell.app.open(project);
-    ASSERT_EQ(shell.app.screen(), Screen::editor);
-    ASSERT_TRUE(shell.waitForPlayer());
-    EditorModel& editor = *shell.app.editor();
-    ASSERT_EQ(editor.unreadableClips().size(), 1u);
+    const Said said{"um", "one", "two", "three", "four", "five", "uh", "six"};
+    EditorModel* opened = openWithTheSpoiledTakeKnown(shell, fourTakesWithTheLastSpoiled(shell.home.dir, said));
+    ASSERT_TRUE(opened);
+    EditorModel& editor = *opened;
     ui::EditorView& view = *shell.root.editorScreen();
     ui::TranscriptDockHeader& header = *view.dock()->header();
 
@@ -179,12 +187,8 @@ TEST(UnreadableClip, ItsWordsAreCountedNowhere)
 TEST(UnreadableClip, AFillerOnlyInTheSpoiledTakeLeavesNothingToRemove)
 {
     Shell shell;
-    const Project project = fourTakesWithTheLastSpoiled(shell.home.dir, {"one", "two", "three", "four", "five", "six", "um", "seven"});
-    shell.app.open(project);
-    ASSERT_EQ(shell.app.screen(), Screen::editor);
-    ASSERT_TRUE(shell.waitForPlayer());
-    EditorModel& editor = *shell.app.editor();
-    ASSERT_EQ(editor.unreadableClips().size(), 1u);
+    const Said said{"one", "two", "three", "four", "five", "six", "um", "seven"};
+    ASSERT_TRUE(openWithTheSpoiledTakeKnown(shell, fourTakesWithTheLastSpoiled(shell.home.dir, said)));
     ui::TranscriptDockHeader& header = *shell.root.editorScreen()->dock()->header();
     EXPECT_FALSE(shell.enabled("Remove Filler Words"));
     EXPECT_EQ(header.fillers()->text(), "No fillers");
