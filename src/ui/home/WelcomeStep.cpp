@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -211,6 +212,7 @@ WelcomeStep::WelcomeStep(std::function<void()> next, QString buttonTitle, std::o
     scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget(scroll);
     body->setAutoFillBackground(false);
+    body_ = body;
     auto* content = new QVBoxLayout(body);
     content->setContentsMargins(40, 40, 40, 40);
     content->setSpacing(30);
@@ -261,6 +263,14 @@ WelcomeStep::WelcomeStep(std::function<void()> next, QString buttonTitle, std::o
     content->addStretch(1);
     scroll->setWidget(body);
     page->addWidget(scroll, 1);
+    if (button_) {
+        pinned_ = new QWidget(this);
+        auto* row = new QHBoxLayout(pinned_);
+        row->setContentsMargins(0, 16, 0, 24);
+        row->setAlignment(Qt::AlignHCenter);
+        pinned_->hide();
+        page->addWidget(pinned_);
+    }
     if (footerStep) {
         footer_ = new OnboardingFooter(*footerStep, nullptr, std::nullopt, OnboardingFooter::Primary{QStringLiteral("Get Started"), true, [this] {
                                                                                                       if (next_) next_();
@@ -285,6 +295,39 @@ void WelcomeStep::showEvent(QShowEvent*)
     if (appeared_) return;
     appeared_ = true;
     QTimer::singleShot(50, entrance_, [this] { entrance_->start(); });
+}
+
+void WelcomeStep::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeButton();
+}
+
+// The call to action stays in view: when the page is taller than the room
+// for it (large text, a small window), the button leaves the scrolling page
+// for a place of its own below it. Whether it fits is judged with the button
+// counted in the page either way, so moving it never changes the answer.
+void WelcomeStep::placeButton()
+{
+    if (!button_ || !pinned_) return;
+    auto* content = static_cast<QVBoxLayout*>(body_->layout());
+    const bool isPinned = button_->parentWidget() == pinned_;
+    const int width = body_->width() > 0 ? body_->width() : this->width();
+    int needed = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    if (isPinned) needed += button_->sizeHint().height() + content->spacing();
+    const bool fits = needed <= height();
+    if (fits == !isPinned) return;
+    if (fits) {
+        pinned_->layout()->removeWidget(button_);
+        button_->setParent(body_);
+        content->insertWidget(content->count() - 1, button_, 0, Qt::AlignHCenter);
+    } else {
+        content->removeWidget(button_);
+        button_->setParent(pinned_);
+        pinned_->layout()->addWidget(button_);
+    }
+    pinned_->setVisible(!fits);
+    button_->show();
 }
 
 void WelcomeStep::setEntrance(double t)

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QResizeEvent;
 class QVariantAnimation;
 
 namespace vt {
@@ -36,9 +37,11 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void setEntrance(double t);
+    void placeButton();
 
     std::function<void()> next_;
     bool appeared_ = false;
@@ -49,6 +52,8 @@ private:
     QWidget* headline_;
     QWidget* features_;
     QVariantAnimation* entrance_;
+    QWidget* body_ = nullptr;
+    QWidget* pinned_ = nullptr;  // the button's place below the page when the page scrolls
 };
 
 }  // namespace vt

@@ -220,8 +220,10 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
         for (QWidget* up = key->parentWidget(); up != sheet; up = up->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(key, 0, 0);
         const QRect global(key->mapToGlobal(QPoint(0, 0)), key->size());
-        QRect seen = global;  // what no widget it sits in cuts off
-        for (QWidget* up = key->parentWidget(); up; up = up->parentWidget())
+        // What no widget it sits in cuts off, up to the sheet's own window:
+        // the window it was opened over does not clip it.
+        QRect seen = global;
+        for (QWidget* up = key->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget())
             seen &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
         EXPECT_TRUE(seen == global && room.contains(global)) << "\"" << key->text().toStdString() << "\" is cut";
     }
@@ -239,6 +241,11 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
         if (b->isVisible() && (b->text() == "Open my projects" || b->text() == "Get started")) open = b;
     ASSERT_TRUE(open);
     fits("welcome", open);
+    // However far the user shrinks the window, the page's button stays in view.
+    shell.window.resize(shell.window.minimumSize());
+    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == shell.window.minimumSize(); }));
+    fits("welcome, smallest", open);
+    shoot("welcome-smallest");
 }
 
 // A project on a real video of 56 s whose words run in twenty short
