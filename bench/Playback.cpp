@@ -34,7 +34,7 @@
 #include "support/TestVideos.h"
 #include "video/CompositionBuilder.h"
 #include "video/Player.h"
-#include "video/effects/MatchCutRenderer.h"
+#include "editor/EnginePictures.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -129,13 +129,52 @@ void playRealTime(benchmark::State& state, RenderSize renderSize, QSize shown, i
     state.counters["dropped_frames"] = double(dropped) / double(state.iterations());
 }
 
-void playMatchCut(benchmark::State& state, bool prewarmed)
+// How a card's pages come to be drawn before the measured pass.
+enum class Pages {
+    asReached,     // drawn as playback reaches them
+    drawnAhead,    // by the editor's picture service, before playback
+    replayed,      // drawn as reached in a first pass, the rest by the service, then played again
+};
+
+struct CardPass {
+    double slowestGap = 0;  // real milliseconds between two shown pictures
+    int cardPictures = 0;   // pictures shown while the card is up
+};
+
+// Plays from `from` to `to` in real time, the sound taken in 20 ms blocks.
+CardPass playCardStretch(Player& player, double from, double to, const PlacedMatchCut& placed)
+{
+    CardPass pass;
+    player.setRate(0);
+    player.seek(from);
+    while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    player.setRate(1);
+    qint64 lastKey = player.currentFrame().cacheKey();
+    auto next = std::chrono::steady_clock::now();
+    auto changed = next;
+    while (player.rate() > 0 && player.currentTime() < to) {
+        next += std::chrono::milliseconds(20);
+        std::this_thread::sleep_until(next);
+        benchmark::DoNotOptimize(player.pullSound(block));
+        const QImage picture = player.currentFrame();
+        const auto now = std::chrono::steady_clock::now();
+        pass.slowestGap = std::max(pass.slowestGap, std::chrono::duration<double, std::milli>(now - changed).count());
+        if (picture.cacheKey() == lastKey) continue;
+        lastKey = picture.cacheKey();
+        changed = now;
+        const double clock = player.currentTime();
+        if (clock >= placed.start && clock < placed.start + placed.cut.duration) ++pass.cardPictures;
+    }
+    return pass;
+}
+
+void playMatchCut(benchmark::State& state, Pages pages)
 {
     constexpr double from = 8, cardStart = 9, to = 12;
     PlacedMatchCut placed;
     placed.cut.word = "Coffee";
     placed.cut.style = MatchCut::Style::editorial;
-    placed.cut.seed = prewarmed ? 2 : 1;  // cards of their own in the shared frame cache
+    placed.cut.seed = 1 + static_cast<int>(pages);  // cards of their own in the shared frame cache
     placed.cut.duration = 2;
     placed.cut.cutsPerSecond = 7;
     placed.start = cardStart;
@@ -144,38 +183,21 @@ void playMatchCut(benchmark::State& state, bool prewarmed)
     snap.matchCuts = {placed};
     auto item = std::make_shared<PlayerItem>(*plain);
     item->state = std::make_shared<RenderState>(snap);
-    if (prewarmed) {
-        MatchCutRenderer::prewarm(placed.cut, QSize(1080, 1920));
-        for (std::int64_t i = 0; i < placed.cut.frameCount(); ++i)
-            while (!MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(placed.cut, i, QSize(1080, 1920))))
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    double slowestGap = 0, cardPictures = 0;
+    EnginePictures pictures;
+    if (pages == Pages::drawnAhead) pictures.prewarm(placed.cut, {1080, 1920});
+    CardPass measured;
     for (auto _ : state) {
         Player player;
-        player.seek(from);
         player.replaceItem(item);
-        while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        player.setRate(1);
-        qint64 lastKey = player.currentFrame().cacheKey();
-        auto next = std::chrono::steady_clock::now();
-        auto changed = next;
-        while (player.rate() > 0 && player.currentTime() < to) {
-            next += std::chrono::milliseconds(20);
-            std::this_thread::sleep_until(next);
-            benchmark::DoNotOptimize(player.pullSound(block));
-            const QImage picture = player.currentFrame();
-            const auto now = std::chrono::steady_clock::now();
-            slowestGap = std::max(slowestGap, std::chrono::duration<double, std::milli>(now - changed).count());
-            if (picture.cacheKey() == lastKey) continue;
-            lastKey = picture.cacheKey();
-            changed = now;
-            const double clock = player.currentTime();
-            if (clock >= cardStart && clock < cardStart + placed.cut.duration) ++cardPictures;
+        if (pages == Pages::replayed) {
+            playCardStretch(player, from, to, placed);
+            pictures.prewarm(placed.cut, {1080, 1920});
+            player.forgetComposeCosts();  // as the editor's player is told once the pages are in
         }
+        measured = playCardStretch(player, from, to, placed);
     }
-    state.counters["slowest_gap_ms"] = slowestGap;
-    state.counters["card_shown_frames"] = cardPictures / double(state.iterations());
+    state.counters["slowest_gap_ms"] = measured.slowestGap;
+    state.counters["card_shown_frames"] = measured.cardPictures;
 }
 
 void BM_PlayFullSizeShownAtPreview(benchmark::State& state) { play(state, {1080, 1920}, {540, 960}, 0); }
@@ -183,8 +205,9 @@ void BM_PlayAtPreviewSize(benchmark::State& state) { play(state, {540, 960}, {},
 void BM_PlayRealTimeFullSizeShownAtPreview(benchmark::State& state) { playRealTime(state, {1080, 1920}, {540, 960}, 0); }
 void BM_PlayRealTimeAtPreviewSize(benchmark::State& state) { playRealTime(state, {540, 960}, {}, 960); }
 void BM_PlayRealTimeSlowedAtPreviewSize(benchmark::State& state) { playRealTime(state, {540, 960}, {}, 960, 40); }
-void BM_PlayRealTimeMatchCut(benchmark::State& state) { playMatchCut(state, false); }
-void BM_PlayRealTimeMatchCutPrewarmed(benchmark::State& state) { playMatchCut(state, true); }
+void BM_PlayRealTimeMatchCut(benchmark::State& state) { playMatchCut(state, Pages::asReached); }
+void BM_PlayRealTimeMatchCutPrewarmed(benchmark::State& state) { playMatchCut(state, Pages::drawnAhead); }
+void BM_PlayRealTimeMatchCutReplayed(benchmark::State& state) { playMatchCut(state, Pages::replayed); }
 
 }  // namespace
 
@@ -195,3 +218,4 @@ BENCHMARK(BM_PlayRealTimeAtPreviewSize)->Unit(benchmark::kSecond)->Iterations(1)
 BENCHMARK(BM_PlayRealTimeSlowedAtPreviewSize)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeMatchCut)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeMatchCutPrewarmed)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlayRealTimeMatchCutReplayed)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -5,6 +5,7 @@
 #include "audio/CacheFile.h"
 #include "editor/ClipMediaService.h"
 #include "editor/EngineAudio.h"
+#include "editor/EnginePictures.h"
 #include "export/CompositionExportComposer.h"
 #include "captions/presets/StylePresets.h"
 #include "model/DataRoot.h"
@@ -348,6 +349,7 @@ void AppModel::open(const Project& project)
     services.player = player;
     services.media = std::make_shared<ClipMediaService>();
     services.audio = std::make_shared<EngineAudio>();
+    services.pictures = std::make_shared<EnginePictures>();
     setEditor(std::make_unique<EditorModel>(std::move(copy), std::move(files), std::move(services)));
     player_ = std::move(player);
     exportHost_ = std::make_unique<EditorExportHost>(*editor_, std::make_shared<CompositionExportComposer>(),

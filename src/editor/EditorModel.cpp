@@ -103,9 +103,6 @@ void EditorModel::startBackgroundLoads()
     if (project_.brolls)
         for (const BRoll& item : *project_.brolls) loadBRollThumb(item);
     prewarmMatchCuts();
-    if (project_.stabilization && project_.stabilization->path && services_.pictures)
-        stabCorrection_ =
-            services_.pictures->correction(*project_.stabilization->path, project_.stabilization->strength);
     if (project_.audioCleanup && services_.audio) {
         for (const VideoClip& clip : project_.videoClips()) {
             const std::string path = services_.audio->cleanedAudioPath(clip.id, *project_.audioCleanup);

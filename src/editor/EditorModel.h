@@ -776,6 +776,9 @@ private:
     void pushStep(EditState step);
     void restore(const EditState& step);
     void prewarmMatchCuts();
+    // Draws one card's pages ahead of playback, off the main thread; once
+    // they are in, the player hears of it.
+    void prewarm(const MatchCut& cut);
 
     // Derivation (EditorModelDerivation.cpp)
     void recomputeDerived();

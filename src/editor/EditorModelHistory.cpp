@@ -3,10 +3,8 @@
 #include "editor/EditorModel.h"
 
 #include "model/ProjectStore.h"
-#include "platform/HandedOver.h"
 
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -255,12 +253,22 @@ void EditorModel::restore(const EditState& step)
 // Renders every match cut's frames ahead of playback, off the main thread.
 void EditorModel::prewarmMatchCuts()
 {
-    if (!services_.pictures || !project_.matchCuts) return;
+    if (!project_.matchCuts) return;
+    for (const MatchCut& cut : *project_.matchCuts) prewarm(cut);
+}
+
+void EditorModel::prewarm(const MatchCut& cut)
+{
+    if (!services_.pictures) return;
     const Size size = renderSize(project_.aspect);
-    for (const MatchCut& cut : *project_.matchCuts) {
-        startOn(*QThreadPool::globalInstance(),
-            [pictures = services_.pictures, cut, size] { pictures->prewarm(cut, {size.width, size.height}); });
-    }
+    inBackground([pictures = services_.pictures, cut, size]() -> std::function<void(EditorModel&)> {
+        pictures->prewarm(cut, {size.width, size.height});
+        // The player may have learned that the card's stretch is dear while
+        // its pages were drawn as reached; a replay would be paced by that.
+        return [](EditorModel& m) {
+            if (m.services_.player) m.services_.player->picturesDrawnAhead();
+        };
+    });
 }
 
 }  // namespace vt

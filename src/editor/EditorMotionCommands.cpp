@@ -3,9 +3,6 @@
 
 #include "editor/EditorModel.h"
 #include "editor/MatchCutSuggestions.h"
-#include "platform/HandedOver.h"
-
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +40,7 @@ Uuid EditorModel::addMatchCut(MatchCut cut, double at)
         if (!p.matchCuts) p.matchCuts.emplace();
         p.matchCuts->push_back(cut);
     });
-    if (services_.pictures) {
-        const Size size = renderSize(project_.aspect);
-        startOn(*QThreadPool::globalInstance(),
-            [pictures = services_.pictures, cut, size] { pictures->prewarm(cut, {size.width, size.height}); });
-    }
+    prewarm(cut);
     setTimelineSelection(TimelineItem{TimelineItem::Kind::matchCut, id});
     timelineItemsChanged();
     return id;
@@ -64,13 +57,8 @@ void EditorModel::updateMatchCut(Uuid id, bool recordUndo, const std::function<v
     updateProject([&](Project&) { edit(*it); });
     if (!sameFrames(before, *it) && services_.pictures) {
         // A burst of edits renders the frames once, for the last state.
-        const Size size = renderSize(project_.aspect);
-        auto run = [pictures = services_.pictures, cut = *it, size] {
-            startOn(*QThreadPool::globalInstance(),
-                [pictures, cut, size] { pictures->prewarm(cut, {size.width, size.height}); });
-        };
         prewarmTask_.bind(services_.clock);
-        prewarmTask_.start(0.3, std::move(run));
+        prewarmTask_.start(0.3, [this, cut = *it] { prewarm(cut); });
     }
     timelineItemsChanged();
 }

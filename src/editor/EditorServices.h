@@ -13,14 +13,12 @@
 
 #include "model/AudioCleanup.h"
 #include "model/BRoll.h"
-#include "model/CameraPath.h"
 #include "model/CaptionGroup.h"
 #include "model/EditPlan.h"
 #include "model/MatchCut.h"
 #include "model/Placements.h"
 #include "model/SoundEffects.h"
 #include "model/SoundEvent.h"
-#include "model/StabilizationCorrection.h"
 #include "model/Word.h"
 #include "platform/JsonCoding.h"
 #include "platform/Uuid.h"
@@ -70,6 +68,10 @@ public:
     virtual void seek(double seconds) = 0;
     // Replaces the current item by none.
     virtual void detachItem() = 0;
+    // Pages of a match cut were drawn ahead into the frame cache: what
+    // composing pictures cost while they were not says nothing of what it
+    // costs now.
+    virtual void picturesDrawnAhead() {}
     // Calls `ready` on the main thread once the picture for the playhead is
     // composed, or once it is clear none will be (no item). A player that
     // shows no pictures of its own is ready at once.
@@ -125,14 +127,14 @@ public:
     virtual std::string cleanedAudioPath(const Uuid& clipID, const AudioCleanup& settings) = 0;
 };
 
-// The picture side: stabilization and match-cut frames.
+// The picture side: match-cut pages drawn ahead of playback.
 class EditorPictures {
 public:
     virtual ~EditorPictures() = default;
 
-    // The per-time correction for a measured camera path. Main thread.
-    virtual StabilizationCorrection correction(const CameraPath& path, double strength) = 0;
-    // Renders one match cut's frames into the shared frame cache. Worker thread.
+    // Draws every page of one match cut at `size` into the shared frame cache
+    // the compositor draws them from, and returns once they are there.
+    // Worker thread.
     virtual void prewarm(const MatchCut& cut, RenderSize size) = 0;
 };
 

@@ -122,10 +122,14 @@ void PlayerService::install(EditorModel& model, BuildResult built)
 void PlayerService::refresh(EditorModel& model, std::function<void()> done)
 {
     // The pictures read the render state, already new; a paused picture is
-    // composed again, a playing one follows by itself.
+    // composed again, a playing one follows by itself. What they cost to
+    // compose is the old drawing's.
+    player_->forgetComposeCosts();
     if (player_->rate() == 0) player_->seek(model.currentTime());
     done();
 }
+
+void PlayerService::picturesDrawnAhead() { player_->forgetComposeCosts(); }
 
 void PlayerService::pause() { player_->setRate(0); }
 

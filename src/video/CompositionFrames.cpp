@@ -12,23 +12,60 @@ CompositionFrames::CompositionFrames(std::shared_ptr<const Composition> composit
 
 CompositionFrames::~CompositionFrames() = default;
 
-std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime)
+namespace {
+
+// The image takes the decoded pixels over instead of copying them. An opaque
+// picture is the same bytes premultiplied, which is the form the compositor
+// works in, so it is not converted again there.
+QImage imageOf(media::VideoFrame picture)
+{
+    auto* pixels = new media::PictureBytes(std::move(picture.pixels));
+    const auto format = picture.opaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
+    return QImage(pixels->data(), picture.width, picture.height, picture.bytesPerLine, format,
+                  [](void* owned) { delete static_cast<media::PictureBytes*>(owned); }, pixels);
+}
+
+// Frames last at least this long (240 per second), so this much before a
+// segment's end lies within its last frame.
+constexpr double withinLastFrame = 0.001;
+
+}  // namespace
+
+const CompositionTrack* CompositionFrames::pictureTrack(std::int32_t trackID) const
 {
     const CompositionTrack* track = composition_->track(trackID);
-    if (!track || track->kind != TrackKind::video) return std::nullopt;
-    const CompositionSegment* segment = track->segmentAt(outputTime);
+    return track && track->kind == TrackKind::video ? track : nullptr;
+}
+
+std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime)
+{
+    const CompositionTrack* track = pictureTrack(trackID);
+    const CompositionSegment* segment = track ? track->segmentAt(outputTime) : nullptr;
     if (!segment) return std::nullopt;
     media::VideoFrameReader* source = reader(trackID, segment->file);
     if (!source) return std::nullopt;
     auto picture = source->frameAt(segment->sourceStart.seconds() + (outputTime - segment->outputStart.seconds()));
     if (!picture) return std::nullopt;
-    // The image takes the decoded pixels over instead of copying them. An
-    // opaque picture is the same bytes premultiplied, which is the form the
-    // compositor works in, so it is not converted again there.
-    auto* pixels = new media::PictureBytes(std::move(picture->pixels));
-    const auto format = picture->opaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
-    return QImage(pixels->data(), picture->width, picture->height, picture->bytesPerLine, format,
-                  [](void* owned) { delete static_cast<media::PictureBytes*>(owned); }, pixels);
+    return imageOf(std::move(*picture));
+}
+
+std::optional<QImage> CompositionFrames::heldFrame(std::int32_t trackID, double outputTime)
+{
+    const CompositionTrack* track = pictureTrack(trackID);
+    if (!track) return std::nullopt;
+    const CompositionSegment* latest = nullptr;
+    for (const CompositionSegment& s : track->segments)
+        if (s.outputStart.seconds() <= outputTime && (!latest || s.outputStart.seconds() > latest->outputStart.seconds()))
+            latest = &s;
+    if (!latest) return std::nullopt;
+    const auto key = std::make_pair(trackID, latest);
+    if (const auto kept = held_.find(key); kept != held_.end()) return kept->second;
+    media::VideoFrameReader* source = reader(trackID, latest->file);
+    if (!source) return std::nullopt;
+    const double end = latest->sourceStart.seconds() + latest->duration.seconds();
+    auto picture = source->frameAt(std::max(end - withinLastFrame, latest->sourceStart.seconds()));
+    if (!picture) return std::nullopt;
+    return held_[key] = imageOf(std::move(*picture));
 }
 
 media::VideoFrameReader* CompositionFrames::reader(std::int32_t trackID, const std::filesystem::path& file)

@@ -31,14 +31,23 @@ public:
     // time; nothing in a gap of the track, past its media, or for a file
     // that cannot be read.
     std::optional<QImage> frame(std::int32_t trackID, double outputTime);
+    // The last picture (as stored) of the latest segment of a track that
+    // began at or before an output time: what the track holds once its media
+    // ends, where the sound laid beside it runs on. Nothing before its first
+    // segment or for a file that cannot be read.
+    std::optional<QImage> heldFrame(std::int32_t trackID, double outputTime);
 
 private:
+    const CompositionTrack* pictureTrack(std::int32_t trackID) const;
     media::VideoFrameReader* reader(std::int32_t trackID, const std::filesystem::path& file);
 
     std::shared_ptr<const Composition> composition_;
     int maxWidth_ = 0;
     int maxHeight_ = 0;
     std::map<std::pair<std::int32_t, std::filesystem::path>, std::unique_ptr<media::VideoFrameReader>> readers_;
+    // Held pictures by track and segment: decoding one means seeking back,
+    // and every picture past the end asks for it again.
+    std::map<std::pair<std::int32_t, const CompositionSegment*>, QImage> held_;
 };
 
 }  // namespace vt

@@ -74,6 +74,10 @@ std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime
         if (clip.trackID == chosen->trackID) continue;
         if (auto image = frames_.frame(clip.trackID, outputTime)) return Picked{std::move(*image), &clip};
     }
+    // Past the end of the clip's picture, where its sound runs on (phones
+    // often record a little more sound than picture): its last picture
+    // holds rather than black.
+    if (auto held = frames_.heldFrame(chosen->trackID, outputTime)) return Picked{std::move(*held), chosen};
     return std::nullopt;
 }
 

@@ -65,7 +65,8 @@ public:
     };
     // The clip whose source time the cut maps `outputTime` to (the latest
     // that has begun, 0.1 ms tolerance; else the first) and its frame; when
-    // its track has none there, the first other clip's track that has one.
+    // its track has none there, the first other clip's track that has one;
+    // else the chosen clip's last picture before that time.
     std::optional<Picked> pick(double outputTime, const EditPlan& plan);
 
 private:

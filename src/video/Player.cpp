@@ -191,8 +191,9 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
 std::int64_t Player::nextPicture(std::int64_t k, std::int64_t last, double fps)
 {
     if (rate_ <= 0 || k > last) return k;
+    const double unknown = cheapestComposeSeconds();
     const auto readyAt = [&](std::int64_t j) {
-        return stepped_ ? clock_ : clock_ + rate_ * composeSecondsAt(double(j) / fps) + 0.5 / fps;
+        return stepped_ ? clock_ : clock_ + rate_ * composeSecondsAt(double(j) / fps, unknown) + 0.5 / fps;
     };
     auto due = std::max(k, std::min(frameAt(clock_, fps), last));
     while (due < last && frameAt(readyAt(due), fps) > due) ++due;
@@ -200,10 +201,21 @@ std::int64_t Player::nextPicture(std::int64_t k, std::int64_t last, double fps)
     return due;
 }
 
-double Player::composeSecondsAt(double time) const
+double Player::composeSecondsAt(double time, double unknown) const
 {
     const auto known = stretchComposeSeconds_.find(stretchOf(time));
-    return known != stretchComposeSeconds_.end() ? known->second : composeSeconds_;
+    return known != stretchComposeSeconds_.end() ? known->second : unknown;
+}
+
+// What a stretch not composed yet is taken to cost: the least any stretch
+// costs. Guessed short, its first picture shows a little behind the sound;
+// guessed at the cost of a title card just played, it would be aimed that
+// far ahead, and the card would stay on screen that long past its end.
+double Player::cheapestComposeSeconds() const
+{
+    double cheapest = stretchComposeSeconds_.empty() ? 0 : stretchComposeSeconds_.begin()->second;
+    for (const auto& [stretch, seconds] : stretchComposeSeconds_) cheapest = std::min(cheapest, seconds);
+    return cheapest;
 }
 
 // Each estimate follows each picture halfway, slower or faster alike: a
@@ -215,9 +227,14 @@ double Player::composeSecondsAt(double time) const
 // stretch's first picture is all that is known of it, so it is taken as it is.
 void Player::learnComposeTime(double time, double seconds)
 {
-    const auto follow = [seconds](double& estimate) { estimate += (seconds - estimate) * 0.5; };
-    if (auto [stretch, added] = stretchComposeSeconds_.try_emplace(stretchOf(time), seconds); !added) follow(stretch->second);
-    follow(composeSeconds_);
+    if (auto [stretch, added] = stretchComposeSeconds_.try_emplace(stretchOf(time), seconds); !added)
+        stretch->second += (seconds - stretch->second) * 0.5;
+}
+
+void Player::forgetComposeCosts()
+{
+    std::lock_guard guard(lock_);
+    stretchComposeSeconds_.clear();
 }
 
 double Player::duration() const

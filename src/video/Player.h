@@ -98,6 +98,10 @@ public:
     // skipped by the composer, or overtaken by a newer finished picture
     // before they could show. Counted over the player's life.
     std::int64_t droppedFrames() const;
+    // Forgets what composing cost where: the pictures got cheaper or dearer
+    // (a title card's pages drawn ahead into a cache, a new drawing), so
+    // costs learned before would aim pictures wrongly.
+    void forgetComposeCosts();
 
 private:
     struct Picture {
@@ -108,7 +112,8 @@ private:
     void composeLoop();
     void composeFrom(CompositionVideo& video, const PlayerItem& item, std::uint64_t generation, double from);
     std::int64_t nextPicture(std::int64_t k, std::int64_t last, double fps);  // with lock_ held
-    double composeSecondsAt(double time) const;                               // with lock_ held
+    double composeSecondsAt(double time, double unknown) const;               // with lock_ held
+    double cheapestComposeSeconds() const;                                    // with lock_ held
     void learnComposeTime(double time, double seconds);                       // with lock_ held
     bool holdsPictureForClock() const;                                        // with lock_ held
     QImage takeFrame(std::unique_lock<std::mutex>& lock, bool wait);
@@ -127,10 +132,8 @@ private:
     bool composedAll_ = false;
     Picture shown_;
     // How long a picture takes to compose, in seconds of sound played at
-    // normal speed: for each stretch of the item's timeline, and the latest
-    // for any stretch (used where a stretch has not been composed yet).
+    // normal speed, for each stretch of the item's timeline.
     std::map<std::int64_t, double> stretchComposeSeconds_;
-    double composeSeconds_ = 0;
     bool stepped_ = false;       // waitForFrame has been used
     std::int64_t dropped_ = 0;
     bool stopping_ = false;

@@ -84,6 +84,7 @@ public:
     void setRate(double rate) override { rates.push_back(rate); }
     void seek(double seconds) override { playheadSeeks.push_back(seconds); }
     void detachItem() override { ++detaches; }
+    void picturesDrawnAhead() override { ++drawnAhead; }
     void setMuted(bool value) override { muted = value; }
     void startTimeReports(std::function<void(double, double)> report) override { this->report = std::move(report); }
     void stopTimeReports() override
@@ -92,7 +93,7 @@ public:
         report = nullptr;
     }
 
-    int rebuilds = 0, refreshes = 0, pauses = 0, detaches = 0, stops = 0;
+    int rebuilds = 0, refreshes = 0, pauses = 0, detaches = 0, stops = 0, drawnAhead = 0;
     bool muted = false;
     std::vector<std::optional<double>> seeks;
     std::vector<double> playheadSeeks;

@@ -23,6 +23,7 @@ struct CountingVideo {
     int height = 48;
     std::string timing{}; // a setpts expression in seconds of N (variable rate); empty for constant
     bool sound = false;   // a 440 Hz tone at half scale, 48 kHz stereo, as long as the picture
+    double soundLonger = 0;  // seconds the sound runs on past the picture, as phones often record
     std::string extra{};  // more output options (metadata, codec settings)
 };
 

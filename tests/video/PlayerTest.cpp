@@ -15,6 +15,7 @@
 #include <future>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
 
 using namespace vt;
@@ -134,10 +135,62 @@ TEST(CompositionVideo, PicksTheClipOfTheSourceMomentAndItsFrame)
         EXPECT_EQ(picked->clip->id, clips.built.clipTracks[c.clip].id) << c.output;
         EXPECT_EQ(vt::test::countedFrame(picked->frame), c.frame) << c.output;
     }
-    EXPECT_FALSE(video.pick(2.6, cut)) << "past the end no track has a picture";
+    const auto past = video.pick(2.6, cut);
+    ASSERT_TRUE(past) << "past the end the last picture holds";
+    EXPECT_EQ(past->clip->id, clips.built.clipTracks[1].id);
+    EXPECT_EQ(vt::test::countedFrame(past->frame), 9);
     const QImage composed = video.frame(1.2, {32, 24});
     EXPECT_EQ(composed.size(), QSize(32, 24));
-    EXPECT_EQ(video.frame(2.6).size(), QSize(64, 48)) << "black under the overlays past the pictures";
+    EXPECT_EQ(video.frame(2.6).size(), QSize(64, 48));
+}
+
+// Phones often record a little more sound than picture, and the clip (and
+// the cut) lasts as long as its sound: over the rest, the clip's last
+// picture holds, in the composition and at the player's end, not black.
+TEST(CompositionVideo, HoldsTheLastPictureWhileTheSoundRunsOn)
+{
+    TempDir dir;
+    SourceVideoInfo info;
+    info.naturalWidth = 64;
+    info.naturalHeight = 48;
+    BuildRequest request;
+    // 2 s of picture (20 frames) and 2.25 s of sound, then a plain clip.
+    request.clips.push_back({Uuid::random(), makeCountingVideo(dir, "phone.mov", {.sound = true, .soundLonger = 0.25}), 0, 2.25,
+                             info, std::nullopt, 1});
+    request.clips.push_back({Uuid::random(), makeCountingVideo(dir, "next.mov", {.sound = true}), 2.25, 2, info, std::nullopt, 1});
+    for (const bool alone : {true, false}) {
+        SCOPED_TRACE(alone ? "the clip alone" : "the clip before another");
+        BuildRequest one = request;
+        if (alone) one.clips.pop_back();
+        one.plan = alone ? keptPlan({{0, 2.25}}) : keptPlan({{0, 2.25}, {2.25, 4.25}});
+        const BuildResult built = CompositionBuilder::build(one);
+        RenderSnapshot snap;
+        snap.plan = one.plan;
+        snap.renderSize = {64, 48};
+        snap.reframe = ReframeMode::fit;
+        snap.captionsVisible = false;
+        auto state = std::make_shared<RenderState>(snap);
+        CompositionVideo video(built.composition, built.clipTracks, state);
+        for (double t : {1.95, 2.0, 2.1, 2.2, 2.249}) {
+            const auto picked = video.pick(t, one.plan);
+            ASSERT_TRUE(picked) << t;
+            EXPECT_EQ(picked->clip->id, one.clips.front().id) << t;
+            EXPECT_EQ(vt::test::countedFrame(picked->frame), 19) << "at " << t << ", not black";
+            EXPECT_EQ(vt::test::countedFrame(video.frame(t)), 19) << t;
+        }
+        if (!alone) {
+            const auto next = video.pick(2.5, one.plan);
+            ASSERT_TRUE(next);
+            EXPECT_EQ(next->clip->id, one.clips.back().id);
+            EXPECT_EQ(vt::test::countedFrame(next->frame), 2);
+            continue;
+        }
+        Player player;
+        player.replaceItem(std::make_shared<PlayerItem>(
+            PlayerItem{built.composition, built.audioMix, built.clipTracks, state, built.outputLength, 10, {}, 0, {}}));
+        player.seek(built.outputLength);
+        EXPECT_EQ(vt::test::countedFrame(player.waitForFrame()), 19) << "the player's end";
+    }
 }
 
 // Readers give pictures as stored; every tagged turn is made, whatever the
@@ -325,6 +378,86 @@ TEST(Player, PicturesAreAimedByWhatTheirStretchOfTheTimelineCosts)
         EXPECT_LE(s.picture / 10.0, s.clock + 1e-6) << s.picture;
         EXPECT_LT(s.clock - s.picture / 10.0, 0.1 + 1e-6) << "picture " << s.picture << " shown at " << s.clock;
     }
+}
+
+// A title card from 1.0 s to 2.0 s whose pages each cost 500 ms of sound to
+// draw, the rest 30 ms, at 10 frames a second: each look records the clock
+// and the picture on screen.
+struct DearCard {
+    static bool onCard(double t) { return t >= 1.0 - 1e-9 && t < 2.0 - 1e-9; }
+    struct Look {
+        double clock;
+        int shown;
+    };
+    TempDir dir;
+    bool drawnAhead = false;  // the card's pages cost no more than the rest
+    std::vector<Look> looks;  // on the composing thread
+    std::promise<void> composedLast;
+    SlowComposer slow{[this](double t) { return onCard(t) && !drawnAhead ? 50 : 3; }, 480};  // 10 ms blocks
+    Player player;
+
+    DearCard()
+    {
+        slow.player = &player;
+        slow.look = [this] {
+            const QImage picture = player.currentFrame();
+            if (!picture.isNull()) looks.push_back({player.currentTime(), vt::test::countedFrame(picture)});
+        };
+        auto item = countingItem(dir);
+        item->composed = [this](double time) {
+            slow(time);
+            if (time >= 2.4 - 1e-9) composedLast.set_value();
+        };
+        player.setRate(1);
+        player.replaceItem(item);
+    }
+    // Plays on to the end once the last picture is composed.
+    bool playedThrough()
+    {
+        const bool composed = composedLast.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        while (player.rate() > 0) player.pullSound(2400);
+        return composed;
+    }
+    // Plays again from the start, the composer being idle at the end.
+    void replay()
+    {
+        looks.clear();
+        slow.composed.clear();
+        composedLast = {};
+        player.setRate(1);
+        player.seek(0);
+    }
+};
+
+TEST(Player, ACardLeavesTheScreenWithinTwoFramesOfItsEnd)
+{
+    // The picture after the card is of a stretch not composed before: it is
+    // aimed by what the plain pictures cost, not the card's, or it would be
+    // aimed far ahead and the card would stay up until the clock got there.
+    DearCard card;
+    ASSERT_TRUE(card.playedThrough());
+    ASSERT_TRUE(std::any_of(card.looks.begin(), card.looks.end(), [](const DearCard::Look& l) { return DearCard::onCard(l.shown / 10.0); }));
+    for (const DearCard::Look& l : card.looks)
+        if (l.clock >= 2.0 + 0.2 - 1e-9) EXPECT_GE(l.shown, 20) << "the card still up at " << l.clock;
+}
+
+TEST(Player, AReplayOverPagesDrawnAheadIsNotPacedByWhatTheyCostBefore)
+{
+    // Played once while the card's pages were drawn as they were reached;
+    // then they are drawn ahead, and the player is told. Played again, every
+    // picture of the card shows, each within its frame interval.
+    DearCard card;
+    ASSERT_TRUE(card.playedThrough());
+    card.drawnAhead = true;
+    card.player.forgetComposeCosts();
+    card.replay();
+    ASSERT_TRUE(card.playedThrough());
+    std::set<int> shown;
+    for (const DearCard::Look& l : card.looks) {
+        shown.insert(l.shown);
+        EXPECT_LT(l.clock - l.shown / 10.0, 0.1 + 1e-6) << "picture " << l.shown << " shown at " << l.clock;
+    }
+    for (int k = 10; k < 20; ++k) EXPECT_TRUE(shown.contains(k)) << "page " << k << " never showed";
 }
 
 TEST(Player, PausingShowsThePictureForTheClockEvenOneThatWasSkipped)

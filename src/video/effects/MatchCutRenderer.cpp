@@ -241,12 +241,44 @@ std::optional<QImage> frame(const MatchCut& cut, std::int64_t index, QSize size)
     return context->takeImage();
 }
 
+namespace {
+
+// Frames are never drawn larger than a 1080-pixel short side.
+QSize cacheSize(QSize size)
+{
+    const double q = std::min(1080.0 / std::min(size.width(), size.height()), 1.0);
+    return {std::max(1, static_cast<int>(std::lround(q * size.width()))),
+            std::max(1, static_cast<int>(std::lround(q * size.height())))};
+}
+
+// Draws frame `index` at `render` and keeps it under `key`, the oldest frame
+// leaving once the cache is full.
+std::optional<QImage> drawAndKeep(const MatchCut& cut, std::int64_t index, QSize render, const std::string& key)
+{
+    const auto drawn = frame(cut, index, render);
+    if (!drawn) return std::nullopt;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    drawn->save(&buffer, "JPG", 92);
+    Cache& c = cache();
+    const std::lock_guard guard(c.lock);
+    if (!c.data.contains(key)) c.order.push_back(key);
+    c.data[key] = jpeg;
+    c.decoded = {key, *drawn};
+    if (c.order.size() > kCacheFrames) {
+        c.data.erase(c.order.front());
+        c.order.pop_front();
+    }
+    return drawn;
+}
+
+}  // namespace
+
 std::optional<QImage> cachedFrame(const MatchCut& cut, std::int64_t index, QSize size)
 {
     if (size.width() < 1 || size.height() < 1) return std::nullopt;
-    const double q = std::min(1080.0 / std::min(size.width(), size.height()), 1.0);
-    const QSize render(std::max(1, static_cast<int>(std::lround(q * size.width()))),
-                       std::max(1, static_cast<int>(std::lround(q * size.height()))));
+    const QSize render = cacheSize(size);
     const std::string key = frameKey(cut, index, render);
     Cache& c = cache();
     {
@@ -261,23 +293,20 @@ std::optional<QImage> cachedFrame(const MatchCut& cut, std::int64_t index, QSize
             }
         }
     }
-    const auto drawn = frame(cut, index, render);
+    const auto drawn = drawAndKeep(cut, index, render, key);
     if (!drawn) return std::nullopt;
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    drawn->save(&buffer, "JPG", 92);
-    {
-        const std::lock_guard guard(c.lock);
-        if (!c.data.contains(key)) c.order.push_back(key);
-        c.data[key] = jpeg;
-        c.decoded = {key, *drawn};
-        if (c.order.size() > kCacheFrames) {
-            c.data.erase(c.order.front());
-            c.order.pop_front();
-        }
-    }
     return enlarged(*drawn, size);
+}
+
+void warm(const MatchCut& cut, QSize size)
+{
+    if (size.width() < 1 || size.height() < 1) return;
+    const QSize render = cacheSize(size);
+    for (std::int64_t i = 0; i < frameCountOf(cut); ++i) {
+        // A frame already kept is not decoded only to be thrown away.
+        const std::string key = frameKey(cut, i, render);
+        if (!cacheHolds(key)) drawAndKeep(cut, i, render, key);
+    }
 }
 
 bool cacheHolds(const std::string& key)
@@ -317,9 +346,7 @@ std::optional<QImage> image(const PlacedMatchCut& placed, double t, QSize size)
 
 void prewarm(const MatchCut& cut, QSize size)
 {
-    std::thread([cut, size] {
-        for (std::int64_t i = 0; i < frameCountOf(cut); ++i) cachedFrame(cut, i, size);
-    }).detach();
+    std::thread([cut, size] { warm(cut, size); }).detach();
 }
 
 std::vector<QImage> previewFrames(const MatchCut& cut, QSize size)

@@ -34,23 +34,6 @@ namespace {
 
 using test::Shell;
 
-// With VT_WINDOW_SHOTS=<prefix>, the screen as it stands is saved in
-// both looks as <prefix>-<name>-<look>-<scale>.png for a person to look at.
-void shoot(const char* name)
-{
-    const char* prefix = std::getenv("VT_WINDOW_SHOTS");
-    if (!prefix) return;
-    // Large text is asked for by font resolution; scaled, the widgets count 96.
-    const int dpi = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
-    const int scale = int(std::lround(dpi * 100.0 / 96));
-    for (const char* look : {"light", "dark"}) {
-        Appearances::apply(look);
-        QTest::qWait(800);  // entrances have played
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2-%3-%4.png").arg(prefix, name, look).arg(scale));
-    }
-    Appearances::apply("system");
-}
-
 QMenu* menuTitled(MainWindow& window, const QString& title)
 {
     for (QAction* top : window.menuBar()->actions())
@@ -229,7 +212,7 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
     }
     for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>())
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());  // its end, for the eye
-    shoot("shortcuts");
+    test::shoot("shortcuts");
     sheet->reject();
     ASSERT_TRUE(test::waitFor([&] { return !shell.root.shortcutsSheet(); }));
 
@@ -245,7 +228,7 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
     shell.window.resize(shell.window.minimumSize());
     ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == shell.window.minimumSize(); }));
     fits("welcome, smallest", open);
-    shoot("welcome-smallest");
+    test::shoot("welcome-smallest");
 }
 
 // A project on a real video of 56 s whose words run in twenty short
@@ -327,7 +310,7 @@ TEST(TranscriptOnScreen, ShowsTheSpokenWordWhenItComesBack)
         EXPECT_TRUE(activeWordShown(editor, list)) << away << ", settled: the list stands at "
                                                    << list.verticalScrollBar()->value() << " of "
                                                    << list.verticalScrollBar()->maximum();
-        if (std::string_view(away) == "Ctrl+3 Ctrl+1") shoot("transcript-after-end");
+        if (std::string_view(away) == "Ctrl+3 Ctrl+1") test::shoot("transcript-after-end");
         EXPECT_FALSE(editor.isPlaying());
     }
 }
