@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace vt::speech {
@@ -189,18 +190,38 @@ void AudioFeeder::finish()
 
 namespace {
 
+// How far the transcription is, told by two threads: the results, by where
+// each ends, and the analyzer, by the share of the sound it has decoded. The
+// sound is decoded in pieces at once, so a result can end short of a share
+// already told; only a fraction further on is reported.
+class Furthest {
+public:
+    explicit Furthest(const ProgressHandler& progress) : progress_(progress) {}
+    void operator()(double fraction)
+    {
+        std::lock_guard guard(lock_);
+        if (fraction <= told_) return;
+        told_ = fraction;
+        if (progress_) progress_(std::string(Transcriber::transcribingStage), fraction);
+    }
+
+private:
+    const ProgressHandler& progress_;
+    std::mutex lock_;
+    double told_ = 0;
+};
+
 // Collects the transcriber's results on a thread of its own.
 class Collector {
 public:
-    Collector(recognizer::ResultSequence& results, double duration, const ProgressHandler& progress)
+    Collector(recognizer::ResultSequence& results, double duration, Furthest& progress)
     {
         thread_ = std::thread([this, &results, duration, &progress] {
             std::vector<Word> words;
             try {
                 while (auto result = results.next()) {
                     appendResult(*result, words);
-                    const double end = result->range.start + result->range.duration;
-                    if (progress) progress(std::string(Transcriber::transcribingStage), Transcriber::fraction(end, duration));
+                    progress(Transcriber::fraction(result->range.start + result->range.duration, duration));
                 }
                 outcome_.set_value(std::move(words));
             } catch (...) {
@@ -245,14 +266,15 @@ std::vector<Word> runAnalyzer(const std::filesystem::path& url, const std::strin
     media::AudioFileReader reader(audio.path());
     // The collector is declared before the analyzer so that, on every exit,
     // the analyzer goes first: its end ends the results the collector awaits.
+    Furthest furthest(progress);
     std::optional<Collector> collector;
     recognizer::SpeechAnalyzer analyzer(transcriber);
-    collector.emplace(transcriber.results(), duration, progress);
+    collector.emplace(transcriber.results(), duration, furthest);
     const auto format = recognizer::SpeechAnalyzer::bestAvailableAudioFormat(reader.processingFormat());
     recognizer::AnalyzerInputStream stream;
     AudioFeeder feeder(reader, format, stream);
 
-    const auto last = analyzer.analyzeSequence(stream, cancel);
+    const auto last = analyzer.analyzeSequence(stream, cancel, [&furthest](double decoded) { furthest(std::min(decoded, 1.0)); });
     try {
         feeder.finish();
     } catch (...) {

@@ -20,9 +20,13 @@ void LegacyResultHandler::operator()(const recognizer::RecognitionResult* result
 {
     if (result) {
         const auto& segments = result->segments;
-        if (!segments.empty() && progress_) {
-            const double end = segments.back().timestamp + segments.back().duration;
-            progress_(std::string(Transcriber::transcribingStage), Transcriber::fraction(end, duration_));
+        if ((!segments.empty() || result->decoded > 0) && progress_) {
+            // Words come in time order, but the pieces of the sound are
+            // decoded at once: the share decoded may be further on.
+            double fraction = std::min(result->decoded, 1.0);
+            if (!segments.empty())
+                fraction = std::max(fraction, Transcriber::fraction(segments.back().timestamp + segments.back().duration, duration_));
+            progress_(std::string(Transcriber::transcribingStage), fraction);
         }
         if (!result->isFinal) return;
         LegacyOutcome outcome;

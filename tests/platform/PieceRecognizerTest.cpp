@@ -14,7 +14,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <random>
 
@@ -26,12 +29,14 @@ namespace {
 constexpr double rate = recognizerSampleRate;
 
 // What the recognizer hears, with the checks that come with any decode:
-// words in time order, inside the audio, delivered piece after piece.
+// words in time order, inside the audio, delivered piece after piece, and
+// the share decoded rising to the whole.
 std::vector<std::string> decode(const std::vector<std::int16_t>& audio, std::size_t decoders)
 {
     PieceRecognizer recognizer(*findModel("en-US"), decoders);
     std::vector<std::string> heard;
     double previousStart = 0;
+    std::vector<double> decoded;
     const std::atomic<bool> stop{false};
     recognizer.recognize(
         audio,
@@ -46,7 +51,10 @@ std::vector<std::string> decode(const std::vector<std::int16_t>& audio, std::siz
                 }
             }
         },
-        stop);
+        stop, [&](double share) { decoded.push_back(share); });
+    for (std::size_t i = 1; i < decoded.size(); ++i) EXPECT_GT(decoded[i], decoded[i - 1]) << "the share decoded only rises";
+    EXPECT_FALSE(decoded.empty());
+    if (!decoded.empty()) EXPECT_DOUBLE_EQ(decoded.back(), 1.0);
     return heard;
 }
 
@@ -200,6 +208,57 @@ TEST(PieceRecognizer, ALongStretchWithoutPausesLengthensOnlyItsOwnPiece)
         const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : audio.size();
         EXPECT_LE(double(end - starts[k]), share + 2.5 * rate) << "piece " << k;
     }
+}
+
+// Pieces decoded at once finish in any order. Their words still go out in
+// time order, but the share decoded is told as each piece finishes, so
+// progress does not wait on the first piece.
+TEST(PieceRecognizer, ProgressMovesAsEachPieceFinishesWhateverItsPlace)
+{
+    PieceRecognizer::Results results({10, 20, 30, 40});
+    struct Step {
+        std::size_t piece;         // the piece that finishes
+        double decoded;            // the share told then
+        std::vector<double> out;   // the pieces whose words go out then
+    };
+    const std::vector<Step> steps{{3, 0.4, {}}, {1, 0.6, {}}, {0, 0.7, {0, 1}}, {2, 1.0, {2, 3}}};
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t taken = 0;
+    // The decoders, finishing one piece after each told share (capped, so a
+    // faulty hand-out fails the test instead of hanging it).
+    std::thread decoders([&] {
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            {
+                std::unique_lock wait(lock);
+                changed.wait_for(wait, std::chrono::seconds(30), [&] { return taken >= k; });
+            }
+            Utterance u;
+            u.start = double(steps[k].piece);
+            results.finish(steps[k].piece, {u});
+        }
+    });
+    std::vector<PieceRecognizer::Results::Batch> batches;
+    while (auto batch = results.next()) {
+        batches.push_back(std::move(*batch));
+        std::lock_guard guard(lock);
+        ++taken;
+        changed.notify_all();
+    }
+    decoders.join();
+    ASSERT_EQ(batches.size(), steps.size());
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        EXPECT_DOUBLE_EQ(batches[k].decoded, steps[k].decoded) << "after piece " << steps[k].piece;
+        std::vector<double> out;
+        for (const auto& piece : batches[k].pieces) out.push_back(piece.front().start);
+        EXPECT_EQ(out, steps[k].out) << "after piece " << steps[k].piece;
+    }
+
+    PieceRecognizer::Results failing({10, 10});
+    failing.finish(1, {});
+    failing.fail(std::make_exception_ptr(RecognizerError(RecognizerError::cancelled, "stopped")));
+    EXPECT_FALSE(failing.next()) << "nothing more goes out after a failure";
+    EXPECT_TRUE(failing.failure());
 }
 
 TEST(PieceRecognizer, HearsTheRealRecordingFromItsFirstWordsAndAsWellInPieces)

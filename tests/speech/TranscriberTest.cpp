@@ -203,6 +203,13 @@ TEST(LegacyResultHandler, ProgressWordsAndOneResume)
     EXPECT_EQ(reports[0].first, "Transcribing on-device");
     EXPECT_NEAR(reports[0].second, 0.45, 1e-9);
     EXPECT_TRUE(outcomes.empty());  // partial results add no words
+    // The sound is decoded in pieces at once: the share decoded can be
+    // further on than the words so far, and before any.
+    for (const RecognitionResult& ahead : {RecognitionResult{{}, false, 0.3}, RecognitionResult{{{"hello", 4.0, 0.5}}, false, 0.8}}) {
+        handler(&ahead, nullptr);
+        EXPECT_NEAR(reports.back().second, ahead.decoded, 1e-9);
+    }
+    reports.clear();
 
     RecognitionResult final{{{"Hello", 0, 0.5}, {" ", 0.5, 0.1}, {"world", 0.6, 0.5}}, true};
     handler(&final, nullptr);

@@ -30,13 +30,18 @@ void recognize(const SpeechModel& model, const std::filesystem::path& file, cons
         // Read whole, so that it can be decoded in pieces on every core.
         const std::vector<std::int16_t> audio = readRecognizerAudio(file, stopIfCancelled);
         PieceRecognizer engine(model);
-        engine.recognize(audio,
-                         [&](const std::vector<Utterance>& done) {
-                             const std::size_t before = result.segments.size();
-                             addSegments(result.segments, done);
-                             if (result.segments.size() > before) handler(&result, nullptr);
-                         },
-                         cancelled);
+        engine.recognize(
+            audio,
+            [&](const std::vector<Utterance>& done) {
+                const std::size_t before = result.segments.size();
+                addSegments(result.segments, done);
+                if (result.segments.size() > before) handler(&result, nullptr);
+            },
+            cancelled,
+            [&](double decoded) {
+                result.decoded = decoded;
+                handler(&result, nullptr);
+            });
         stopIfCancelled();
     } catch (const RecognizerError& error) {
         handler(nullptr, &error);

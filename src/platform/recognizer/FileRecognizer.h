@@ -2,7 +2,7 @@
 // The built-in recognizer for whole audio files: one recognizer per locale,
 // one recognition task per file. A task runs on a thread of its own and calls
 // its handler there, zero or more times with partial results (after each
-// utterance), then once with the final result or with an error: code
+// piece of the sound is decoded and after each utterance), then once with the final result or with an error: code
 // RecognizerError::noSpeech when the file held no words, ::cancelled after
 // cancel(), ::unreadable when the audio could not be read to its end.
 
@@ -37,6 +37,10 @@ struct TranscriptionSegment {
 struct RecognitionResult {
     std::vector<TranscriptionSegment> segments;  // the best reading so far, in order
     bool isFinal = false;
+    // The share of the file's sound decoded so far, 0 to 1. The sound is
+    // decoded in pieces at once, so this can run ahead of the segments,
+    // which come in time order.
+    double decoded = 0;
 };
 
 // Either argument may be absent; called on the task's thread.

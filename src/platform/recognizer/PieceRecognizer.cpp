@@ -4,10 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <optional>
 #include <thread>
 
 namespace vt::recognizer {
@@ -125,7 +121,48 @@ std::vector<std::size_t> PieceRecognizer::pieceStarts(std::span<const std::int16
     return starts;
 }
 
-void PieceRecognizer::recognize(std::span<const std::int16_t> audio, const Delivery& deliver, const std::atomic<bool>& stop)
+PieceRecognizer::Results::Results(std::vector<std::size_t> lengths) : lengths_(std::move(lengths)), done_(lengths_.size())
+{
+    for (std::size_t length : lengths_) total_ += length;
+}
+
+void PieceRecognizer::Results::finish(std::size_t p, std::vector<Utterance> utterances)
+{
+    std::lock_guard lock(mutex_);
+    done_[p] = std::move(utterances);
+    decoded_ += lengths_[p];
+    ++finished_;
+    ready_.notify_all();
+}
+
+void PieceRecognizer::Results::fail(std::exception_ptr failure)
+{
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = std::move(failure);
+    ready_.notify_all();
+}
+
+std::exception_ptr PieceRecognizer::Results::failure() const
+{
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+std::optional<PieceRecognizer::Results::Batch> PieceRecognizer::Results::next()
+{
+    std::unique_lock lock(mutex_);
+    if (nextOut_ == done_.size()) return std::nullopt;
+    ready_.wait(lock, [&] { return failure_ || finished_ != told_; });
+    if (failure_) return std::nullopt;
+    told_ = finished_;
+    Batch batch;
+    batch.decoded = total_ > 0 ? double(decoded_) / double(total_) : 1.0;
+    while (nextOut_ < done_.size() && done_[nextOut_]) batch.pieces.push_back(std::move(*done_[nextOut_++]));
+    return batch;
+}
+
+void PieceRecognizer::recognize(std::span<const std::int16_t> audio, const Delivery& deliver, const std::atomic<bool>& stop,
+                                const Progress& progress)
 {
     const std::vector<std::size_t> starts = pieceStarts(audio, pieceCount(audio.size(), decoderCount_));
     const std::size_t pieces = starts.size();
@@ -135,10 +172,7 @@ void PieceRecognizer::recognize(std::span<const std::int16_t> audio, const Deliv
     const std::vector<std::size_t> order = dispatchOrder(lengths, workers);
     while (decoders_.size() < workers) decoders_.push_back(nullptr);
 
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::vector<std::optional<std::vector<Utterance>>> done(pieces);
-    std::exception_ptr failure;
+    Results results(lengths);
     std::atomic<std::size_t> nextPiece{0};
     Crew crew;
 
@@ -153,32 +187,22 @@ void PieceRecognizer::recognize(std::span<const std::int16_t> audio, const Deliv
                 decoder->normaliseTo(normalisationSound(audio, starts[p]));
                 std::vector<Utterance> utterances = decoder->add(audio.subspan(starts[p], end - starts[p]));
                 for (auto& last : decoder->finish()) utterances.push_back(std::move(last));
-                std::lock_guard lock(mutex);
-                done[p] = std::move(utterances);
-                ready.notify_all();
+                results.finish(p, std::move(utterances));
             }
             decoder->setInterruption(nullptr);
         } catch (...) {
-            std::lock_guard lock(mutex);
-            if (!failure) failure = std::current_exception();
             crew.abort = true;
-            ready.notify_all();
+            results.fail(std::current_exception());
         }
     };
     for (std::size_t i = 0; i < workers; ++i) crew.threads.emplace_back(work, i);
 
-    for (std::size_t p = 0; p < pieces; ++p) {
-        std::vector<Utterance> utterances;
-        {
-            std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return done[p].has_value() || failure; });
-            if (!done[p]) break;
-            utterances = std::move(*done[p]);
-        }
-        deliver(std::move(utterances));
+    while (auto batch = results.next()) {
+        if (progress) progress(batch->decoded);
+        for (auto& piece : batch->pieces) deliver(std::move(piece));
     }
     for (auto& t : crew.threads) t.join();
-    if (failure) std::rethrow_exception(failure);
+    if (const auto failure = results.failure()) std::rethrow_exception(failure);
 }
 
 }  // namespace vt::recognizer

@@ -30,10 +30,14 @@
 #include "platform/recognizer/SphinxRecognizer.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -51,14 +55,51 @@ public:
     PieceRecognizer& operator=(const PieceRecognizer&) = delete;
 
     using Delivery = std::function<void(std::vector<Utterance>)>;
+    // The share of the sound decoded so far, 0 to 1.
+    using Progress = std::function<void(double decoded)>;
 
     // Decodes 16 kHz audio. `deliver` is called on the calling thread with
     // each piece's utterances, in time order, once every earlier piece has
-    // been delivered. Throws RecognizerError: cancelled when `stop` became
-    // true (it is looked at while decoding), unavailable when a further
-    // decoder cannot be loaded, or what `deliver` throws; the decoders have
+    // been delivered; `progress`, before that, as each piece is decoded,
+    // whatever its place: a piece that finishes before an earlier one still
+    // moves it. Throws RecognizerError: cancelled when `stop` became true (it
+    // is looked at while decoding), unavailable when a further decoder cannot
+    // be loaded, or what `deliver` or `progress` throws; the decoders have
     // stopped by then.
-    void recognize(std::span<const std::int16_t> audio, const Delivery& deliver, const std::atomic<bool>& stop);
+    void recognize(std::span<const std::int16_t> audio, const Delivery& deliver, const std::atomic<bool>& stop,
+                   const Progress& progress = {});
+
+    // What the decoders hand in, a piece at a time in any order, and what the
+    // calling thread takes out. Exposed for tests.
+    class Results {
+    public:
+        explicit Results(std::vector<std::size_t> lengths);
+        // A decoder's thread: piece `p` is decoded.
+        void finish(std::size_t p, std::vector<Utterance> utterances);
+        // A decoder's thread: decoding failed; the first failure is kept.
+        void fail(std::exception_ptr failure);
+        std::exception_ptr failure() const;
+
+        struct Batch {
+            double decoded = 0;                          // share of the sound decoded, 0 to 1
+            std::vector<std::vector<Utterance>> pieces;  // those now in time order, to go out next
+        };
+        // The calling thread: waits until a piece is decoded that it has not
+        // been told of; none once every piece has gone out, or on a failure.
+        std::optional<Batch> next();
+
+    private:
+        mutable std::mutex mutex_;
+        std::condition_variable ready_;
+        std::vector<std::size_t> lengths_;
+        std::vector<std::optional<std::vector<Utterance>>> done_;
+        std::size_t total_ = 0;      // samples of all pieces
+        std::size_t decoded_ = 0;    // samples of the pieces decoded
+        std::size_t finished_ = 0;   // pieces decoded
+        std::size_t told_ = 0;       // pieces decoded when next() last returned
+        std::size_t nextOut_ = 0;    // the first piece not handed out yet
+        std::exception_ptr failure_;
+    };
 
     // ---- the plan, exposed for tests --------------------------------------
 

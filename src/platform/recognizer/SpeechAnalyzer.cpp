@@ -101,7 +101,8 @@ SpeechAnalyzer::~SpeechAnalyzer()
 
 media::AudioFormat SpeechAnalyzer::bestAvailableAudioFormat(const media::AudioFormat&) { return {recognizerSampleRate, 1}; }
 
-std::optional<double> SpeechAnalyzer::analyzeSequence(AnalyzerInputStream& input, const CancelToken& cancel)
+std::optional<double> SpeechAnalyzer::analyzeSequence(AnalyzerInputStream& input, const CancelToken& cancel,
+                                                      const std::function<void(double)>& decoded)
 {
     try {
         std::vector<std::int16_t> audio;
@@ -116,7 +117,7 @@ std::optional<double> SpeechAnalyzer::analyzeSequence(AnalyzerInputStream& input
         std::atomic<bool> stop{false};
         const auto registration = cancel.onCancel([&stop] { stop = true; });
         try {
-            engine_->recognize(audio, [this](std::vector<Utterance> utterances) { deliver(utterances); }, stop);
+            engine_->recognize(audio, [this](std::vector<Utterance> utterances) { deliver(utterances); }, stop, decoded);
         } catch (const RecognizerError& error) {
             if (error.code == RecognizerError::cancelled) throw CancellationError();
             throw;

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -113,7 +114,11 @@ public:
     // delivers its results. Returns the time in seconds of the last sample
     // analysed, or none when the stream held no audio. Throws
     // CancellationError when `cancel` fires, also in the middle of a phrase.
-    std::optional<double> analyzeSequence(AnalyzerInputStream& input, const CancelToken& cancel = CancelToken());
+    // `decoded` hears the share of the sound decoded (0 to 1) each time it
+    // grows: the sound is decoded in pieces at once, and results, which come
+    // in time order, can wait on an early piece while later ones are done.
+    std::optional<double> analyzeSequence(AnalyzerInputStream& input, const CancelToken& cancel = CancelToken(),
+                                          const std::function<void(double decoded)>& decoded = {});
     // Delivers every result up to `through` seconds and ends the results.
     void finalizeAndFinish(double through);
     // Stops at once and ends the results. Cannot fail.
