@@ -245,6 +245,8 @@ public:
     // project: the file may come back, and the next read of the clips takes
     // it up again.
     const std::set<Uuid>& unreadableClips() const { return unreadableClips_; }
+    // The transcript words that lie in those clips, as of the last derivation.
+    const std::set<Uuid>& unreadWordIDs() const { return unreadWordIDs_; }
     // What the preview says about them: the names of the current project's
     // unreadable clips and that they are left out; none when all read.
     std::optional<std::string> unreadableClipsNotice() const;

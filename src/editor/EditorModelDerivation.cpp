@@ -154,6 +154,9 @@ std::vector<ClosedRange<double>> EditorModel::speechRanges() const
 void EditorModel::recomputeDerived()
 {
     barsCache_.reset();  // a new cut or take may leave the length and the peak count as they were
+    // Before the plan: whoever hears of a new plan reads the counts that
+    // leave these words out.
+    unreadWordIDs_ = wordsInUnreadableClips(transcript());
     set(plan_,
         EditPlan::make(project_.words, project_.sourceDuration, project_.trimPauses, project_.maxPause, std::nullopt,
                        playableRanges()),
@@ -177,7 +180,6 @@ void EditorModel::recomputeDerived()
         for (std::size_t i = 0; i < words.size(); ++i)
             if (!words[i].deleted && !passes[i]) trimmed.insert(words[i].id);
     set(trimmedWordIDs_, std::move(trimmed), &EditorModel::trimmedWordIDsChanged);
-    unreadWordIDs_ = wordsInUnreadableClips(words);
 
     const auto& measures = captionMeasures_.of(caption);
     const bool timedChanged = assign(timedWords_, deriveTimedWords(caption, measures, passes));

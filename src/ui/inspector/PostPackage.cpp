@@ -157,8 +157,9 @@ PostPackage::PostPackage(EditorModel& editor, ExportAction& action, QWidget* par
     group->addRow(buildPackageSection());
     plain(this)->addWidget(group);
 
-    for (auto signal : {&EditorModel::projectChanged, &EditorModel::planChanged, &EditorModel::thumbTextChanged,
-                        &EditorModel::thumbTemplateChanged, &EditorModel::thumbCandidatesChanged})
+    // A clip found unreadable, or readable again, changes the fillers counted.
+    for (auto signal : {&EditorModel::projectChanged, &EditorModel::planChanged, &EditorModel::unreadableClipsChanged,
+                        &EditorModel::thumbTextChanged, &EditorModel::thumbTemplateChanged, &EditorModel::thumbCandidatesChanged})
         connect(&editor_, signal, this, &PostPackage::refresh);
     connect(&action_, &ExportAction::sideFilesChanged, this, &PostPackage::refreshPackage);
     connect(&action_, &ExportAction::stateChanged, this, &PostPackage::refreshPackage);
@@ -187,11 +188,12 @@ std::vector<std::string> PostPackage::hookLines(const std::vector<std::string>& 
     return lines;
 }
 
-std::pair<std::size_t, std::size_t> PostPackage::snippet(const std::vector<Word>& words)
+std::pair<std::size_t, std::size_t> PostPackage::snippet(const std::vector<Word>& words, const std::set<Uuid>& unread)
 {
     if (words.empty()) return {0, 0};
-    const auto first = std::find_if(words.begin(), words.end(),
-                                    [](const Word& w) { return w.deleted || Fillers::isFiller(w.text); });
+    const auto first = std::find_if(words.begin(), words.end(), [&](const Word& w) {
+        return w.deleted || (Fillers::isFiller(w.text) && !unread.contains(w.id));
+    });
     const std::size_t i = first == words.end() ? 0 : static_cast<std::size_t>(first - words.begin());
     const std::size_t c = std::max<std::size_t>(i, 3);
     return {c - 3, std::min(c + 4, words.size())};
@@ -357,7 +359,7 @@ void PostPackage::refreshCleanup()
                                    .arg(saved));
     // The chips are made again only when the words they show change.
     const std::vector<Word>& words = editor_.transcript();
-    const auto [from, to] = snippet(words);
+    const auto [from, to] = snippet(words, editor_.unreadWordIDs());
     std::string key;
     for (std::size_t i = from; i < to; ++i)
         key += words[i].id.text() + (words[i].deleted ? "d" : "k") + (words[i].emphasized ? "e" : "p") +

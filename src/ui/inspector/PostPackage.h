@@ -7,11 +7,13 @@
 // Keeps no state: it shows the editor model and the export action and calls
 // their operations. Main thread only.
 
+#include "platform/Uuid.h"
 #include "video/effects/ThumbnailGenerator.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,8 +76,10 @@ public:
     // Up to three lines: the model's first, then the transcript's, each once.
     static std::vector<std::string> hookLines(const std::vector<std::string>& aiHooks,
                                               const std::vector<std::string>& hooks);
-    // [first, last) of the seven words around the first cut or filler.
-    static std::pair<std::size_t, std::size_t> snippet(const std::vector<Word>& words);
+    // [first, last) of the seven words around the first cut or filler,
+    // passing over fillers among `unread` (in clips that cannot be read:
+    // neither counted nor removed).
+    static std::pair<std::size_t, std::size_t> snippet(const std::vector<Word>& words, const std::set<Uuid>& unread = {});
 
     // The thumbnail look row's action.
     void chooseTemplate(ThumbnailTemplate design);

@@ -146,6 +146,12 @@ TEST(PostPackage, SnippetIsTheSevenWordsAroundTheFirstCutOrFiller)
                           Case{20, -1, 18, 15, 20}, Case{20, 12, 5, 2, 9}, Case{3, -1, -1, 0, 3}, Case{0, -1, -1, 0, 0}})
         EXPECT_EQ(PostPackage::snippet(words(c.n, c.deletedAt, c.fillerAt)), std::make_pair(c.from, c.to))
             << c.n << " " << c.deletedAt << " " << c.fillerAt;
+    // A filler in a clip that cannot be read is not one to show: it is
+    // neither counted nor removed. A cut word there still is.
+    for (const Case& c : {Case{20, -1, 5, 0, 7}, Case{20, 12, 5, 9, 16}, Case{20, 5, -1, 2, 9}}) {
+        const std::vector<Word> w = words(c.n, c.deletedAt, c.fillerAt);
+        EXPECT_EQ(PostPackage::snippet(w, {w[5].id}), std::make_pair(c.from, c.to)) << c.deletedAt << " " << c.fillerAt;
+    }
 }
 
 TEST(PostPackage, ThumbnailLooksTurnOnTheFileAndFindFramesOnce)

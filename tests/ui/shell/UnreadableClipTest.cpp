@@ -19,6 +19,8 @@
 #include "ui/editor/TranscriptDockHeader.h"
 #include "ui/theme/TextFitting.h"
 #include "ui/inspector/ExportView.h"
+#include "ui/inspector/PostPackage.h"
+#include "ui/inspector/InlineButton.h"
 #include "ui/inspector/TimeFormat.h"
 
 #include <QLabel>
@@ -112,9 +114,11 @@ TEST(UnreadableClip, TheOtherClipsPlayWithCaptionsAndThePreviewNamesTheClip)
 
     // A picture, and captions drawn into it.
     editor.seekExactly(0.4);  // on "one"
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.frame().isNull(); }, test::kHangCapMs)) << "no picture at all";
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(editor.currentTime() - 0.4) < 0.01; }, test::kHangCapMs));
-    QTest::qWait(300);
+    bool composed = false;
+    shell.app.player()->whenPictureReady([&] { composed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composed; }, test::kHangCapMs)) << "no picture at all";
+    frames.poll();  // the picture for 0.4 s, as the next display tick takes it
     const QImage withCaptions = frames.frame();
     EXPECT_GT(meanLevel(withCaptions), 30) << "the preview is black";
     view.preview()->captionsToggle()->click();
@@ -193,6 +197,50 @@ TEST(UnreadableClip, AFillerOnlyInTheSpoiledTakeLeavesNothingToRemove)
     EXPECT_FALSE(shell.enabled("Remove Filler Words"));
     EXPECT_EQ(header.fillers()->text(), "No fillers");
     EXPECT_FALSE(header.fillers()->isEnabled());
+}
+
+// The Export panel's checklist follows the clips as they are read again: the
+// spoiled take's filler is neither counted nor shown while it cannot be
+// read, and is once its file is back.
+TEST(UnreadableClip, TheChecklistFollowsTheClipsAsTheyAreReadAgain)
+{
+    Shell shell;
+    const Said said{"one", "two", "three", "four", "five", "six", "um", "seven"};
+    const Project project = fourTakesWithTheLastSpoiled(shell.home.dir, said);
+    EditorModel* opened = openWithTheSpoiledTakeKnown(shell, project);
+    ASSERT_TRUE(opened);
+    EditorModel& editor = *opened;
+    shell.trigger("Export");
+    auto* checklist = shell.window.findChild<ui::PostPackage*>();
+    ASSERT_TRUE(checklist);
+    const auto& parts = checklist->parts();
+
+    const VideoClip lastTake = project.clips->back();
+    struct Shown {
+        bool spoiled;     // the last take's file as the clips were read
+        bool removable;   // "Remove 1 Fillers" is offered
+        QString status;   // no hook and no thumbnail frames: only the fillers can be done
+        QString firstChip;  // the words shown are those round the first filler
+    };
+    for (const Shown& expected : {Shown{true, false, "1 of 3 done", "one"}, Shown{false, true, "0 of 3 done", "four"}}) {
+        SCOPED_TRACE(expected.spoiled ? "spoiled" : "readable");
+        if (!expected.spoiled) {
+            test::makeClip(lastTake.path, std::nullopt, clipSeconds);
+            // Removing a clip and taking it back has the clips read again.
+            editor.removeClip(project.clips->at(1).id);
+            editor.undo();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor.unreadableClips().empty() && !editor.isRefreshing(); },
+                                        test::kHangCapMs));
+        }
+        ASSERT_EQ(editor.fillerCount(), expected.removable ? 1 : 0);
+        EXPECT_EQ(parts.removeFillers->isVisible(), expected.removable);
+        if (expected.removable) {
+            EXPECT_EQ(parts.removeFillers->text(), "Remove 1 Fillers");
+        }
+        EXPECT_EQ(parts.status->text(), expected.status);
+        ASSERT_FALSE(parts.chipLabels.empty());
+        EXPECT_EQ(parts.chipLabels.front()->text(), expected.firstChip);
+    }
 }
 
 }  // namespace
