@@ -319,6 +319,9 @@ void TranscriptDock::stepWord(int by)
     editor_.setSelection({id});
     editor_.setAnchor(id);
     editor_.seekToWord(id);
+    // Stepped to from the keyboard, the word is where the user looks next
+    // (typing edits it in place), so it is brought into view.
+    if (editor_.transcriptMode() == TranscriptMode::transcription) words_->revealWord(j);
 }
 
 bool TranscriptDock::timelineKey(const QKeyEvent& event)

@@ -179,6 +179,15 @@ std::optional<std::size_t> WordList::wordAt(QPoint viewportPoint) const
     return views_[i].indexAt(p - QPointF(0, tops_[i]));
 }
 
+void WordList::revealWord(std::size_t index)
+{
+    const auto line = wordRect(index);
+    if (!line) return;
+    const double top = verticalScrollBar()->value(), view = viewport()->height();
+    if (line->top() >= top && line->bottom() <= top + view) return;
+    scrollToCentre(verticalScrollBar(), line->center().y(), view, false, scroll_);
+}
+
 void WordList::syncField()
 {
     const auto& editing = editor_.editingWordID();

@@ -49,6 +49,10 @@ public:
     // The same in viewport coordinates (for clicks).
     std::optional<QPoint> wordCenter(std::size_t index) const;
     std::optional<std::size_t> wordAt(QPoint viewportPoint) const;
+    // Brings word `index` into view when its line is not wholly in view,
+    // centring the line (as the subtitle list centres its rows); a word in
+    // view leaves the list where it is.
+    void revealWord(std::size_t index);
     InlineWordField* field() const { return field_; }
     double contentHeight() const { return contentHeight_; }
     static constexpr int strikeMs = 200;
