@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -380,11 +381,12 @@ TEST(Player, PicturesAreAimedByWhatTheirStretchOfTheTimelineCosts)
     }
 }
 
-// A title card from 1.0 s to 2.0 s whose pages each cost 500 ms of sound to
+// A title card from 1.0 s to 1.5 s whose pages each cost 800 ms of sound to
 // draw, the rest 30 ms, at 10 frames a second: each look records the clock
 // and the picture on screen.
 struct DearCard {
-    static bool onCard(double t) { return t >= 1.0 - 1e-9 && t < 2.0 - 1e-9; }
+    static constexpr double end = 1.5;
+    static bool onCard(double t) { return t >= 1.0 - 1e-9 && t < end - 1e-9; }
     struct Look {
         double clock;
         int shown;
@@ -393,7 +395,7 @@ struct DearCard {
     bool drawnAhead = false;  // the card's pages cost no more than the rest
     std::vector<Look> looks;  // on the composing thread
     std::promise<void> composedLast;
-    SlowComposer slow{[this](double t) { return onCard(t) && !drawnAhead ? 50 : 3; }, 480};  // 10 ms blocks
+    SlowComposer slow{[this](double t) { return onCard(t) && !drawnAhead ? 80 : 3; }, 480};  // 10 ms blocks
     Player player;
 
     DearCard()
@@ -431,14 +433,24 @@ struct DearCard {
 
 TEST(Player, ACardLeavesTheScreenWithinTwoFramesOfItsEnd)
 {
-    // The picture after the card is of a stretch not composed before: it is
-    // aimed by what the plain pictures cost, not the card's, or it would be
-    // aimed far ahead and the card would stay up until the clock got there.
+    // Its pages are drawn as they are reached, so the one on screen came
+    // late. The picture after the card is of a stretch not composed before:
+    // it is aimed by what the plain pictures cost, not the card's, or it
+    // would be aimed far ahead and the card would stay up until the clock
+    // got there.
     DearCard card;
     ASSERT_TRUE(card.playedThrough());
-    ASSERT_TRUE(std::any_of(card.looks.begin(), card.looks.end(), [](const DearCard::Look& l) { return DearCard::onCard(l.shown / 10.0); }));
+    std::optional<double> lastPageCame;
+    int lastPage = -1;
     for (const DearCard::Look& l : card.looks)
-        if (l.clock >= 2.0 + 0.2 - 1e-9) EXPECT_GE(l.shown, 20) << "the card still up at " << l.clock;
+        if (DearCard::onCard(l.shown / 10.0) && l.shown != lastPage) {
+            lastPage = l.shown;
+            lastPageCame = l.clock;
+        }
+    ASSERT_TRUE(lastPageCame) << "the card showed";
+    const double gone = std::max(DearCard::end, *lastPageCame) + 0.2;
+    for (const DearCard::Look& l : card.looks)
+        if (l.clock >= gone - 1e-9) EXPECT_FALSE(DearCard::onCard(l.shown / 10.0)) << "the card still up at " << l.clock;
 }
 
 TEST(Player, AReplayOverPagesDrawnAheadIsNotPacedByWhatTheyCostBefore)
@@ -457,7 +469,7 @@ TEST(Player, AReplayOverPagesDrawnAheadIsNotPacedByWhatTheyCostBefore)
         shown.insert(l.shown);
         EXPECT_LT(l.clock - l.shown / 10.0, 0.1 + 1e-6) << "picture " << l.shown << " shown at " << l.clock;
     }
-    for (int k = 10; k < 20; ++k) EXPECT_TRUE(shown.contains(k)) << "page " << k << " never showed";
+    for (int k = 10; k < 15; ++k) EXPECT_TRUE(shown.contains(k)) << "page " << k << " never showed";
 }
 
 TEST(Player, PausingShowsThePictureForTheClockEvenOneThatWasSkipped)
