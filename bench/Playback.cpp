@@ -18,15 +18,20 @@
 // The MatchCut runs play as the editor's preview does (composed at the full
 // render size, shown at the preview size) from 8 s to 12 s of the output
 // with an editorial match cut from 9 s to 11 s, whose pages change seven
-// times a second, first with its pages drawn as they are reached and then
-// with them drawn beforehand as the editor does when a card is placed. They
-// report the slowest wait between two shown pictures in that stretch, in
-// real milliseconds, and the pictures shown while the card is up. On 2 cores
-// of a machine loaded about 28 deep: drawn as reached, 759 ms and 3 pictures
-// (each page costs most of a second to draw the first time); drawn
-// beforehand, 121 ms and 51 pictures. Dropping every late picture, as the
-// player once did, gave 4025 ms with no picture of the card, and 1199 ms
-// with 4.
+// times a second: first with its pages drawn as they are reached; then with
+// them drawn beforehand by the editor's own picture service, as the editor
+// does when a project opens or a card is placed; and last played a second
+// time, after a first pass that drew them as reached and the service drawing
+// the rest, the player having been told, as the editor's is, to forget what
+// the first pass cost. They report the slowest wait between two shown
+// pictures in that stretch, in real milliseconds, and the pictures shown
+// while the card is up. On 2 cores of a machine loaded about 20 deep: drawn
+// as reached, 640 to 776 ms and 3 pictures (each page costs most of a second
+// to draw the first time); drawn beforehand, 46 to 81 ms and 54 to 60
+// pictures; played again, 48 to 121 ms and 48 to 60 pictures, where a player
+// still pacing the card by its first pass gave 524 ms and 27. Dropping every
+// late picture, as the player once did, gave 4025 ms with no picture of the
+// card, and 1199 ms with 4.
 
 #include "OffscreenApplication.h"
 #include "BenchCaptions.h"
