@@ -5,6 +5,12 @@
 //
 //   BM_ImportTalk60s       a 60 s talk, 1920 x 1080 at 25 fps, the shared portrait as the face
 //   BM_ImportTalkHour      an hour of speech, 640 x 360 at 10 fps, the same face
+//   BM_ImportPhone4K60     a phone's 30 s portrait talk, HEVC 10-bit at 4K and 60 fps, stored
+//                          turned (PhoneSources.h); `over_length` is the time over the video's
+//   BM_ImportWebcam1080p   a webcam's 30 s landscape talk, H.264 1080p30 (PhoneSources.h)
+//   BM_TrackPhone4K60, BM_TrackWebcam1080p
+//                          the face tracker alone on the same videos, the import's
+//                          "Tracking the speaker" stage
 //   BM_GatherSound         gathering 40 min of sound for the recognizer over gathering 10 min
 //   BM_RecognizerOverBare  the recognizer on the 60 s talk's sound (model loads included)
 //                          over one bare decoder going through it in one utterance with
@@ -16,7 +22,9 @@
 // folder (vellumtide-bench-talks) and reused by later runs.
 
 #include "OffscreenApplication.h"
+#include "PhoneSources.h"
 #include "app/AppModel.h"
+#include "video/effects/FaceTracker.h"
 #include "platform/recognizer/FileRecognizer.h"
 #include "platform/recognizer/PieceRecognizer.h"
 #include "platform/recognizer/SpeechModels.h"
@@ -28,6 +36,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <pocketsphinx.h>
+
+#include <sys/resource.h>
 
 #include <array>
 #include <chrono>
@@ -136,9 +146,30 @@ double importSeconds(benchmark::State& state, const std::filesystem::path& video
     return seconds;
 }
 
-void runImport(benchmark::State& state, const std::filesystem::path& video)
+// User and system seconds of every thread of the process so far: on a busy
+// machine the work done varies much less than the wall time it takes.
+double processCpuSeconds()
 {
-    for (auto _ : state) state.SetIterationTime(importSeconds(state, video));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](timeval t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// `length`, when given, is the video's: `over_length` is then the import's
+// time over it.
+void runImport(benchmark::State& state, const std::filesystem::path& video, double length = 0)
+{
+    double took = 0, cpu = 0;
+    for (auto _ : state) {
+        const double cpuBefore = processCpuSeconds();
+        const double seconds = importSeconds(state, video);
+        cpu += processCpuSeconds() - cpuBefore;
+        took += seconds;
+        state.SetIterationTime(seconds);
+    }
+    if (length > 0 && state.iterations() > 0) state.counters["over_length"] = took / double(state.iterations()) / length;
+    if (state.iterations() > 0) state.counters["process_cpu_s"] = cpu / double(state.iterations());
     state.counters["cores"] = double(usableCores());
     state.SetLabel(machineLoad());
 }
@@ -146,6 +177,46 @@ void runImport(benchmark::State& state, const std::filesystem::path& video)
 void BM_ImportTalk60s(benchmark::State& state) { runImport(state, talkVideo(60, "1920x1080", 25)); }
 
 void BM_ImportTalkHour(benchmark::State& state) { runImport(state, talkVideo(3600, "640x360", 10)); }
+
+constexpr double kPhoneSeconds = 30;
+
+void BM_ImportPhone4K60(benchmark::State& state)
+{
+    runImport(state, bench::phoneTalk(kPhoneSeconds, true, 60, talkSound(kPhoneSeconds)), kPhoneSeconds);
+}
+
+void BM_ImportWebcam1080p(benchmark::State& state)
+{
+    runImport(state, bench::webcamTalk(kPhoneSeconds, talkSound(kPhoneSeconds)), kPhoneSeconds);
+}
+
+void runTracker(benchmark::State& state, const std::filesystem::path& video)
+{
+    double took = 0, cpu = 0;
+    std::size_t samples = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpuBefore = processCpuSeconds();
+        const auto track = FaceTracker::analyze(video, kPhoneSeconds, {});
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        cpu += processCpuSeconds() - cpuBefore;
+        took += seconds;
+        state.SetIterationTime(seconds);
+        if (!track) state.SkipWithError("no face was found");
+        else samples = track->samples.size();
+    }
+    state.counters["samples"] = double(samples);
+    if (state.iterations() > 0) {
+        state.counters["over_length"] = took / double(state.iterations()) / kPhoneSeconds;
+        state.counters["process_cpu_s"] = cpu / double(state.iterations());
+    }
+    state.counters["cores"] = double(usableCores());
+    state.SetLabel(machineLoad());
+}
+
+void BM_TrackPhone4K60(benchmark::State& state) { runTracker(state, bench::phoneTalk(kPhoneSeconds, true, 60)); }
+
+void BM_TrackWebcam1080p(benchmark::State& state) { runTracker(state, bench::webcamTalk(kPhoneSeconds)); }
 
 std::size_t ours(const std::vector<std::int16_t>& audio, std::size_t decoders = usableCores())
 {
@@ -249,3 +320,7 @@ BENCHMARK(BM_GatherSound)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManu
 BENCHMARK(BM_RecognizerOverBare)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_ImportTalk60s)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_ImportTalkHour)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_ImportPhone4K60)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_ImportWebcam1080p)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_TrackPhone4K60)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_TrackWebcam1080p)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();

@@ -1,7 +1,9 @@
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFile.h"
 
+#include "platform/UsableCores.h"
 #include "support/TestSupport.h"
+#include "support/TestVideos.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,37 @@ TEST(VideoFile, FactsAndTheFrameNearestEachTime)
 
     test::writeFile(dir / "junk.mp4", "junk");
     EXPECT_THROW(media::VideoFile(dir / "junk.mp4"), media::MediaError);
+}
+
+// A frame every half second of a phone-like video (B-frames, a keyframe
+// every 30 frames), as the face tracker reads it: each result is still the
+// frame nearest its time, but the pictures between the times that nothing
+// refers to are passed over, and decoding runs on every usable core.
+TEST(VideoFile, SparseTimesPassOverPicturesNothingRefersTo)
+{
+    test::TempDir dir;
+    const test::PinnedThread pinned(3);  // the decoder's threads start from here
+    // Frame n shows grey 16 + 8 (n mod 28).
+    const auto video = dir / "phone.mp4";
+    ASSERT_EQ(test::run("ffmpeg -v error -y -f lavfi -i nullsrc=s=64x48:r=30:d=6 -vf \"geq=lum='16+8*mod(N,28)':cb=128:cr=128\" "
+                        "-c:v libx264 -preset ultrafast -bf 3 -g 30 -pix_fmt yuv420p " + test::shellQuote(video.string())),
+              0);
+    media::VideoFile file(video);
+    std::vector<double> times;
+    for (int i = 0; i < 12; ++i) times.push_back(0.5 * i);
+    std::vector<int> shown;
+    file.frames(times, 0, 0.25, [&](std::size_t i, std::optional<media::Picture> picture) {
+        ASSERT_TRUE(picture) << "at " << times[i] << " s";
+        shown.push_back(test::countedFrame(picture->bgra.data() + (picture->width * 24 + 32) * 4));
+    });
+    ASSERT_EQ(shown.size(), times.size());
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(shown[i], 15 * int(i) % 28) << "at " << times[i] << " s";
+
+    const media::VideoFile::Effort effort = file.effort();
+    EXPECT_EQ(effort.threads, int(usableCores()));
+    // Up to 5.5 s, 166 frames were shown; without B-frames that nothing refers to, about half.
+    EXPECT_LT(effort.decoded, 166u * 3 / 4);
+    EXPECT_GE(effort.decoded, times.size());
 }
 
 }  // namespace

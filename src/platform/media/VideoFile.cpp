@@ -1,5 +1,6 @@
 #include "platform/media/VideoFile.h"
 
+#include "platform/UsableCores.h"
 #include "platform/media/FFmpeg.h"
 
 extern "C" {
@@ -21,6 +22,12 @@ struct ScalerFreer {
 // Seeking costs a keyframe's worth of decoding; decoding forward is cheaper
 // for a gap shorter than this.
 constexpr double kSeekGap = 3.0;
+
+// A picture this many frames or more from every requested time is never the
+// one nearest any of them, so one that nothing refers to need not be
+// decoded. (A packet is judged by its own display time, so B-frames'
+// reordering does not matter; the margin covers frames of uneven length.)
+constexpr double kUnseenFrames = 2.0;
 
 int clockwiseRotation(const AVStream* stream)
 {
@@ -69,6 +76,12 @@ struct VideoFile::Impl {
     bool hasPrevious = false;
     double previousTime = 0;
     bool ended = false;
+    // While frames() runs: the times it still looks for, and how near one of
+    // them a picture must be shown to be decoded whatever it is.
+    const std::vector<double>* wanted = nullptr;
+    std::size_t wantedFrom = 0;
+    double margin = 0;
+    std::size_t decoded = 0;
 
     const AVStream* stream() const { return input->streams[streamIndex]; }
 
@@ -87,7 +100,7 @@ struct VideoFile::Impl {
         if (!decoder) throw MediaError("out of memory");
         ff::check(avcodec_parameters_to_context(decoder.get(), stream()->codecpar), "Couldn't set up the video decoder");
         decoder->pkt_timebase = stream()->time_base;
-        decoder->thread_count = 2;
+        decoder->thread_count = static_cast<int>(usableCores());
         ff::check(avcodec_open2(decoder.get(), codec, nullptr), "Couldn't open the video decoder");
     }
 
@@ -106,6 +119,7 @@ struct VideoFile::Impl {
         for (;;) {
             const int got = avcodec_receive_frame(decoder.get(), current.get());
             if (got == 0) {
+                ++decoded;
                 const std::int64_t pts = current->best_effort_timestamp;
                 currentTime = pts == AV_NOPTS_VALUE ? currentTime : seconds(pts);
                 hasCurrent = true;
@@ -123,12 +137,26 @@ struct VideoFile::Impl {
                 continue;
             }
             if (packet->stream_index == streamIndex) {
+                // Read per packet as it is sent, also by the decoder's threads.
+                const bool unseen = packet->pts != AV_NOPTS_VALUE && farFromWanted(seconds(packet->pts));
+                decoder->skip_frame = unseen ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
                 const int sent = avcodec_send_packet(decoder.get(), packet.get());
                 // A damaged packet loses its frame, not the file.
                 if (sent < 0 && sent != AVERROR(EAGAIN)) { av_packet_unref(packet.get()); continue; }
             }
             av_packet_unref(packet.get());
         }
+    }
+
+    // No time still looked for lies within the margin of `time`. The decoder
+    // takes packets some frames ahead of the one it gives out, so a packet
+    // may belong to a later time than the one being looked for.
+    bool farFromWanted(double time) const
+    {
+        if (!wanted) return false;
+        for (std::size_t k = wantedFrom; k < wanted->size() && (*wanted)[k] - margin <= time; ++k)
+            if (time <= (*wanted)[k] + margin) return false;
+        return true;
     }
 
     void seek(double time)
@@ -210,10 +238,17 @@ void VideoFile::frames(const std::vector<double>& times, int maxSide, double tol
     }
     Impl& d = *impl_;
     if (!d.decoder) d.openDecoder();
+    d.wanted = &times;
+    d.margin = kUnseenFrames / facts().fps;
+    struct Forget {
+        Impl& d;
+        ~Forget() { d.wanted = nullptr; }
+    } forget{d};
     for (std::size_t i = 0; i < times.size(); ++i) {
         cancel.throwIfCancelled();
         const double from = times[i] - tolerance;
         const double until = times[i] + tolerance;
+        d.wantedFrom = i;
         std::optional<Picture> picture;
         try {
             const bool behind = d.hasCurrent ? from - d.currentTime > kSeekGap : (!d.ended && from > kSeekGap);
@@ -229,6 +264,11 @@ void VideoFile::frames(const std::vector<double>& times, int maxSide, double tol
         }
         deliver(i, std::move(picture));
     }
+}
+
+VideoFile::Effort VideoFile::effort() const
+{
+    return {impl_->decoded, impl_->decoder ? impl_->decoder->thread_count : 0};
 }
 
 }  // namespace vt::media

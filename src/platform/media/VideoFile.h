@@ -50,9 +50,23 @@ public:
     // none when no frame is that near and for frames that fail to decode. Frames are turned upright and scaled
     // to fit within maxSide × maxSide (never enlarged). Throws
     // CancellationError when `cancel` fires between frames.
+    //
+    // Decoding runs on as many threads as the process has usable cores, and
+    // pictures that no other picture refers to are not decoded at all while
+    // they lie well before the next requested time: they could never be
+    // delivered, and sparse times (a frame every half second) then cost
+    // little more than the pictures the others are built on.
     using Delivery = std::function<void(std::size_t index, std::optional<Picture> picture)>;
     void frames(const std::vector<double>& times, int maxSide, double tolerance, const Delivery& deliver,
                 const CancelToken& cancel = CancelToken());
+
+    // What reading has cost so far: the pictures decoded (those passed over
+    // unread do not count) and the decoder's threads (0 before the first read).
+    struct Effort {
+        std::size_t decoded = 0;
+        int threads = 0;
+    };
+    Effort effort() const;
 
 private:
     struct Impl;
