@@ -10,6 +10,7 @@
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -44,6 +45,13 @@ private:
 // hand-over once it has written. The receiving thread takes it before it
 // reads anything else: when it calls it, or when it lets it go uncalled (its
 // receiver gone first).
+//
+// Qt keeps the call alive from both ends: the event on the receiving thread
+// and invokeMethod on the sending one, and whichever lets go last deletes
+// it. So the receiving thread drops what the call holds right after calling
+// it, on the thread that used it (a capture's destructor may touch what only
+// that thread may), and then hands back, so that a sending thread that
+// deletes the call afterwards is seen to come after all of that.
 template <class Work>
 class HandedCall {
 public:
@@ -55,12 +63,16 @@ public:
     void operator()()
     {
         handOff_.take();
-        work_();
+        if (work_) {
+            (*work_)();
+            work_.reset();
+        }
+        handOff_.give();
     }
 
 private:
     HandOff handOff_;
-    Work work_;
+    std::optional<Work> work_;
 };
 
 }  // namespace detail

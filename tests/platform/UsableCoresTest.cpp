@@ -1,10 +1,14 @@
 // The cores a pool of compute threads is sized by: those the process may run
-// on, capped by the processor time its control group allows.
+// on, capped by the processor time its control groups allow. Every control
+// group here is a made folder, never the machine's own.
 
 #include "platform/UsableCores.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
 
 using namespace vt;
 
@@ -14,7 +18,7 @@ TEST(UsableCores, AreTheCoresTheThreadMayRunOn)
     for (const std::size_t cores : {1, 2}) {
         const test::PinnedThread pinned(cores);
         if (pinned.cores() < cores) GTEST_SKIP() << "fewer than " << cores << " cores to run on";
-        EXPECT_EQ(usableCores(noGroups.path()), cores);
+        EXPECT_EQ(usableCores(noGroups.path(), noGroups / "cgroup"), cores);
     }
 }
 
@@ -38,12 +42,66 @@ TEST(UsableCores, AreCappedByTheProcessorTimeTheControlGroupAllows)
         {"cpu/cpu.cfs_quota_us", "-1\n", "100000\n", 0},
     };
     const test::TempDir noGroups;
-    const std::size_t all = usableCores(noGroups.path());
+    const std::size_t all = usableCores(noGroups.path(), noGroups / "cgroup");
     for (const Case& c : cases) {
         const test::TempDir groups;
         std::filesystem::create_directories(groups / "cpu");
         test::writeFile(groups / c.file, c.text);
         if (c.period) test::writeFile(groups / "cpu/cpu.cfs_period_us", c.period);
-        EXPECT_EQ(usableCores(groups.path()), c.cap ? std::min(all, c.cap) : all) << c.file << ": " << c.text;
+        EXPECT_EQ(usableCores(groups.path(), noGroups / "cgroup"), c.cap ? std::min(all, c.cap) : all) << c.file << ": " << c.text;
+    }
+}
+
+// The process's own group, as /proc/self/cgroup names it, and the groups
+// above it count too: a quota on a desktop slice caps a program started in a
+// scope below it. The tightest quota on the way up wins.
+TEST(UsableCores, AreCappedByTheQuotaOfTheProcesssOwnGroupAndThoseAboveIt)
+{
+    struct Quota {
+        const char* folder;  // below the mount
+        const char* text;    // cpu.max, or version 1's quota (period 100000)
+    };
+    struct Case {
+        const char* what;
+        const char* own;  // the /proc/self/cgroup lines
+        std::vector<Quota> quotas;
+        std::size_t cap;  // 0: no cap
+    };
+    const Case cases[] = {
+        {"version 2, on the own group", "0::/user.slice/app.scope\n", {{"user.slice/app.scope", "100000 100000"}}, 1},
+        {"version 2, on a slice above, the own group unlimited",
+         "0::/user.slice/user-1000.slice/app.scope\n",
+         {{"user.slice", "200000 100000"}, {"user.slice/user-1000.slice/app.scope", "max 100000"}},
+         2},
+        {"version 2, the tightest of several",
+         "0::/a/b/c\n",
+         {{"a", "300000 100000"}, {"a/b", "100000 100000"}, {"a/b/c", "200000 100000"}},
+         1},
+        {"version 2, a group beside the own one does not count", "0::/a/b\n", {{"a/c", "100000 100000"}}, 0},
+        {"version 1, on the cpu controller's group",
+         "12:memory:/x\n4:cpu,cpuacct:/user.slice/app\n0::/\n",
+         {{"cpu/user.slice/app", "-1"}, {"cpu/user.slice", "100000"}},
+         1},
+        {"version 1, another controller's group does not count", "3:cpuacct:/user.slice\n1:cpu:/\n", {{"cpu/user.slice", "100000"}}, 0},
+        {"a group outside this process's view is not looked for", "0::/../outside\n", {{"../outside", "100000 100000"}}, 0},
+        {"no groups listed", "", {{"user.slice", "100000 100000"}}, 0},
+    };
+    const test::TempDir noGroups;
+    const std::size_t all = usableCores(noGroups.path(), noGroups / "cgroup");
+    for (const Case& c : cases) {
+        const test::TempDir made;
+        const std::filesystem::path mount = made / "mount";
+        for (const Quota& q : c.quotas) {
+            const std::filesystem::path folder = mount / q.folder;
+            std::filesystem::create_directories(folder);
+            if (std::string_view(q.folder).starts_with("cpu/")) {
+                test::writeFile(folder / "cpu.cfs_quota_us", q.text);
+                test::writeFile(folder / "cpu.cfs_period_us", "100000");
+            } else {
+                test::writeFile(folder / "cpu.max", q.text);
+            }
+        }
+        test::writeFile(made / "cgroup", c.own);
+        EXPECT_EQ(usableCores(mount, made / "cgroup"), c.cap ? std::min(all, c.cap) : all) << c.what;
     }
 }
