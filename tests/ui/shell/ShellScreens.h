@@ -1,0 +1,83 @@
+#pragma once
+// The editor of the shell's window on a project with words, its tips put
+// away; a way to let pending layouts and repaints run; and screenshots of
+// the screen as it stands, for a person to look at.
+
+#include "ShellRig.h"
+
+#include "editor/EditorModel.h"
+#include "support/TimedWords.h"
+#include "support/Waits.h"
+#include "ui/editor/EditorView.h"
+#include "ui/shell/EditorTips.h"
+
+#include "ui/theme/Theme.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTest>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vt::test {
+
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Opens a project on a real silent video of `seconds` with a short spoken
+// line, in the editor with its tips closed.
+inline EditorModel& openTalk(Shell& shell, double seconds)
+{
+    Project project;
+    project.name = "Talk";
+    project.videoPath = makeClip(shell.home.dir / "talk.mp4", std::nullopt, seconds).string();
+    project.sourceDuration = seconds;
+    double t = 0.2;
+    for (const char* text : {"Coffee", "at", "home", "is", "the", "best"}) {
+        project.words.push_back(timedWord(text, t, t + 0.3));
+        t += 0.5;
+    }
+    ProjectStore::save(project);
+    shell.app.open(project);
+    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
+    EXPECT_TRUE(waitFor([&] { return !shell.root.editorTips(); }));
+    settle();
+    return shell.root.editorScreen()->model();
+}
+
+// The shown button of the window whose text holds `text`; none when absent.
+inline QAbstractButton* shownButton(QWidget& window, const QString& text)
+{
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->window() == &window && b->text().contains(text)) return b;
+    return nullptr;
+}
+
+// With VT_WINDOW_SHOTS=<prefix>, the screen as it stands is saved in
+// both looks as <prefix>-<name>-<look>-<scale>.png; the look is then the
+// system's again.
+inline void shoot(const char* name)
+{
+    const char* prefix = std::getenv("VT_WINDOW_SHOTS");
+    if (!prefix) return;
+    // Large text is asked for by font resolution; scaled, the widgets count 96.
+    const int dpi = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
+    const int scale = int(std::lround(dpi * 100.0 / 96));
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        QTest::qWait(800);  // entrances have played
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2-%3-%4.png").arg(prefix, name, look).arg(scale));
+    }
+    Appearances::apply("system");
+}
+
+}  // namespace vt::test
