@@ -63,9 +63,12 @@ TEST(ControlLooks, TheChosenSegmentStandsOutInBothLooks)
         expectChosenStandsOut(shell, {"Original", "English"}, "post" + at);
     }
     test::shoot("post");
-    editor.setInspectorTab(InspectorTab::exportTab);
     Appearances::apply("system");
-    test::shownButton(shell.window, "Manual")->click();
+    editor.setInspectorTab(InspectorTab::exportTab);
+    test::settle();
+    QAbstractButton* manual = test::shownButton(shell.window, "Manual");
+    ASSERT_TRUE(manual);
+    manual->click();
     test::shoot("export");
 }
 

@@ -38,7 +38,7 @@ TEST(ItemInspectorUndo, TheHeaderFollowsEveryStep)
     const QString dot = QString::fromUtf8(" \u00B7 ");
     const auto shows = [&](const char* step, const QString& expected) {
         test::settle();
-        EXPECT_EQ(headerDetail(shell.window), expected) << step;
+        EXPECT_EQ(headerDetail(shell.window).toStdString(), expected.toStdString()) << step;
     };
     shows("added", on + "0:15.0" + dot + "3.0 s");
     editor.setSpan(overlay, 16.6, 3, true);

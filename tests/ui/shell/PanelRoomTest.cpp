@@ -55,16 +55,25 @@ TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
         s.audioOnly = on;
         action.setExportSettings(s);
     };
-    const std::vector<std::pair<const char*, std::function<void()>>> cases{
-        {"automatic", [&] { action.setExportMode(ExportSettings::Mode::automatic); }},
-        {"720p at 30", [&] { action.setManualExport(1, 2, std::nullopt); }},
-        {"2.7K at 60", [&] { action.setManualExport(3, 4, std::nullopt); }},
-        {"audio only", [&] { audioOnly(true); }},
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        const char* summary;  // none: the source's own, as matched
     };
-    for (const auto& [name, choose] : cases) {
+    const Case cases[] = {
+        {"automatic", [&] { action.setExportMode(ExportSettings::Mode::automatic); }, nullptr},
+        {"720p at 30", [&] {
+             action.setExportMode(ExportSettings::Mode::manual);
+             action.setManualExport(1, 2, std::nullopt);
+         }, "720p / 30fps"},
+        {"2.7K at 60", [&] { action.setManualExport(3, 4, std::nullopt); }, "2.7K / 60fps"},
+        {"audio only", [&] { audioOnly(true); }, "Audio · AAC"},
+    };
+    for (const auto& [name, choose, expected] : cases) {
         choose();
         test::settle();
         const QString text = summary.text();
+        if (expected) EXPECT_EQ(text.toStdString(), expected) << name;
         ASSERT_FALSE(text.isEmpty()) << name;
         QRectF ink;
         QString drawn;
@@ -73,7 +82,7 @@ TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
                 ink |= t.ink;
                 drawn += t.text;
             }
-        EXPECT_EQ(drawn.simplified(), text) << name;
+        EXPECT_EQ(drawn.simplified().toStdString(), text.toStdString()) << name;
         EXPECT_LT(ink.height(), 1.5 * summary.fontMetrics().lineSpacing())
             << name << ": \"" << text.toStdString() << "\" takes " << ink.height() << " high";
         const auto [global, seen] = globalAndSeen(summary);
@@ -87,6 +96,7 @@ TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
     }
     audioOnly(false);
     action.setManualExport(1, 2, std::nullopt);
+    test::settle();
     test::shoot("export-summary");
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 using test::Shell;
 
-// The steps of a user: Find Best Frames, the Bold look, a hook line as long
-// as the generated ones, Save PNG…. The saved picture's edges show the frame
+// The steps of a user: Find Best Frames, the Bold look, a hook line of a
+// hundred characters, Save PNG…. The saved picture's edges show the frame
 // alone: the headline's outline lies wholly inside.
 TEST(ThumbnailSave, TheSavedHeadlineLiesInsideThePicture)
 {
@@ -27,7 +27,7 @@ TEST(ThumbnailSave, TheSavedHeadlineLiesInsideThePicture)
     find->click();
     ASSERT_TRUE(test::waitFor([&] { return !editor.thumbCandidates().empty() && !editor.thumbBusy(); }));
     editor.setThumbTemplate(ThumbnailTemplate::bold);
-    editor.setThumbText("The one morning habit that changed how I start every single day, honestly");
+    editor.setThumbText("Stop scrolling: the one morning habit that changed how I start every single day, and why it works");
     test::settle();
     const std::filesystem::path file = shell.home.dir / "Talk-thumbnail.png";
     {
