@@ -41,9 +41,7 @@ void expectChosenStandsOut(Shell& shell, const QStringList& titles, const std::s
 TEST(ControlLooks, TheChosenSegmentStandsOutInBothLooks)
 {
     Shell shell;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
-    shell.app.setScreen(Screen::home);
-    ASSERT_TRUE(test::waitFor([&] { return !shell.root.isFading(); }));  // its colours are whole
+    ASSERT_TRUE(test::showHome(shell));
     for (const char* look : {"light", "dark"}) {
         Appearances::apply(look);
         expectChosenStandsOut(shell, {"Built-in", "Whisper"}, std::string("home, ") + look);
@@ -97,9 +95,7 @@ void expectAccentButtonsReadable(Shell& shell, const std::string& where, QString
 TEST(ControlLooks, AccentButtonsAreFlatAndReadableInBothLooks)
 {
     Shell shell;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
-    shell.app.setScreen(Screen::home);
-    ASSERT_TRUE(test::waitFor([&] { return !shell.root.isFading(); }));  // its colours are whole
+    ASSERT_TRUE(test::showHome(shell));
     std::map<std::string, QStringList> seen;
     for (const char* look : {"light", "dark"}) {
         Appearances::apply(look);

@@ -24,7 +24,6 @@ QString headerDetail(MainWindow& window)
 TEST(ItemInspectorUndo, TheHeaderFollowsEveryStep)
 {
     Shell shell;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
     EditorModel& editor = test::openTalk(shell, 20);
     QImage still(320, 180, QImage::Format_RGB32);
     still.fill(QColor(40, 120, 140));

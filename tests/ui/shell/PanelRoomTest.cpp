@@ -42,10 +42,7 @@ QScrollArea* scrollAround(QWidget* widget)
 TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
 {
     Shell shell;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
-    EditorModel& editor = test::openTalk(shell, 4);
-    editor.setInspectorTab(InspectorTab::exportTab);
-    test::settle();
+    test::openTalk(shell, 4, InspectorTab::exportTab);
     auto* view = shell.window.findChild<ui::ExportView*>();
     ASSERT_TRUE(view);
     QLabel& summary = *view->parts().summary;
@@ -73,7 +70,9 @@ TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
         choose();
         test::settle();
         const QString text = summary.text();
-        if (expected) EXPECT_EQ(text.toStdString(), expected) << name;
+        if (expected) {
+            EXPECT_EQ(text.toStdString(), expected) << name;
+        }
         ASSERT_FALSE(text.isEmpty()) << name;
         QRectF ink;
         QString drawn;
@@ -107,9 +106,7 @@ TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
 TEST(PanelRoom, TheStylesPanelKeepsTwoRowsOfLooksInView)
 {
     Shell shell;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
-    EditorModel& editor = test::openTalk(shell, 4);
-    editor.setInspectorTab(InspectorTab::styles);
+    test::openTalk(shell, 4, InspectorTab::styles);
     auto* browser = shell.window.findChild<ui::StyleBrowserView*>();
     ASSERT_TRUE(browser);
     ui::StyleGrid* grid = browser->parts().grid;

@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 namespace vt::test {
@@ -33,10 +34,20 @@ inline void settle()
     }
 }
 
-// Opens a project on a real silent video of `seconds` with a short spoken
-// line, in the editor with its tips closed.
-inline EditorModel& openTalk(Shell& shell, double seconds)
+// The home screen shown whole: the window on screen, its entrance played.
+inline bool showHome(Shell& shell)
 {
+    if (!QTest::qWaitForWindowExposed(&shell.window, kHangCapMs)) return false;
+    shell.app.setScreen(Screen::home);
+    return waitFor([&] { return !shell.root.isFading(); });
+}
+
+// Opens a project on a real silent video of `seconds` with a short spoken
+// line, in the editor with its tips closed, on the inspector's `tab` when
+// one is given.
+inline EditorModel& openTalk(Shell& shell, double seconds, std::optional<InspectorTab> tab = std::nullopt)
+{
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&shell.window, kHangCapMs));
     Project project;
     project.name = "Talk";
     project.videoPath = makeClip(shell.home.dir / "talk.mp4", std::nullopt, seconds).string();
@@ -50,8 +61,10 @@ inline EditorModel& openTalk(Shell& shell, double seconds)
     shell.app.open(project);
     if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
     EXPECT_TRUE(waitFor([&] { return !shell.root.editorTips(); }));
+    EditorModel& editor = shell.root.editorScreen()->model();
+    if (tab) editor.setInspectorTab(*tab);
     settle();
-    return shell.root.editorScreen()->model();
+    return editor;
 }
 
 // The shown button of the window whose text holds `text`; none when absent.

@@ -18,10 +18,7 @@ using test::Shell;
 TEST(ThumbnailSave, TheSavedHeadlineLiesInsideThePicture)
 {
     Shell shell;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
-    EditorModel& editor = test::openTalk(shell, 4);
-    editor.setInspectorTab(InspectorTab::thumbnail);
-    test::settle();
+    EditorModel& editor = test::openTalk(shell, 4, InspectorTab::thumbnail);
     QAbstractButton* find = test::shownButton(shell.window, "Find Best Frames");
     ASSERT_TRUE(find);
     find->click();
