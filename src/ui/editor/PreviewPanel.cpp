@@ -9,6 +9,7 @@
 #include "ui/editor/WordDragLayer.h"
 #include "ui/editor/WordLookBar.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -191,17 +192,15 @@ QWidget* PreviewPanel::makeControls()
         button->setText(text(json::enumText(aspect)));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
-        Appearances::setStyleSheet(button, [] {
-            return QStringLiteral("QToolButton { padding: 2px 8px; font-size: 11px; color: %1; border: 1px solid %3; "
-                                  "background: transparent; } QToolButton:checked { background: %2; }")
-                .arg(QColor(Theme::ink).name(), QColor(Theme::selected).name(QColor::HexArgb),
-                     QColor(Theme::border).name(QColor::HexArgb));
-        });
+        QFont small = button->font();
+        small.setPixelSize(11);
+        button->setFont(small);
         group->addButton(button);
         segmentRow->addWidget(button);
         formats_[static_cast<int>(aspect)] = button;
         connect(button, &QToolButton::clicked, this, [this, aspect] { editor_.setAspect(aspect); });
     }
+    SegmentedLook::apply(*group, 8);
     row->addWidget(segments);
 
     framing_ = new QComboBox(bar);

@@ -14,6 +14,7 @@
 #include "ui/inspector/RowNote.h"
 #include "ui/theme/TextFitting.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/SegmentedLook.h"
 #include "platform/HandedOver.h"
 
 #include <QButtonGroup>
@@ -124,11 +125,6 @@ TranscribeAgainSheet::TranscribeAgainSheet(EditorModel& editor, Machine machine,
         auto* button = new QToolButton(segments);
         button->setText(QString::fromUtf8(displayName(e).data(), static_cast<int>(displayName(e).size())));
         button->setCheckable(true);
-        Appearances::setStyleSheet(button, [] {
-            return QStringLiteral("QToolButton { padding: 2px 10px; border: 1px solid %1; } "
-                                  "QToolButton:checked { background: %2; }")
-                .arg(QColor(Theme::border).name(QColor::HexArgb), QColor(Theme::selected).name(QColor::HexArgb));
-        });
         group->addButton(button);
         segmentRow->addWidget(button);
         engines_[static_cast<int>(e)] = button;
@@ -137,6 +133,7 @@ TranscribeAgainSheet::TranscribeAgainSheet(EditorModel& editor, Machine machine,
             refresh();
         });
     }
+    SegmentedLook::apply(*group, 10);
     segments->setAccessibleName(tr("Engine"));
     rows->addWidget(new InspectorRow(tr("Engine"), {}, segments, panel));
     rows->addWidget(new RowDivider(panel));

@@ -6,6 +6,7 @@
 #include "ui/editor/TimelineZoomBar.h"
 #include "ui/editor/WaveformScrubber.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -58,6 +59,7 @@ TransportBar::TransportBar(EditorModel& editor, QWidget* parent) : QWidget(paren
         picker_->addButton(button, static_cast<int>(mode));
         segmentRow->addWidget(button);
     }
+    SegmentedLook::apply(*picker_);
     connect(picker_, &QButtonGroup::idClicked, this,
             [this](int id) { editor_.setTranscriptMode(static_cast<TranscriptMode>(id)); });
     segments->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

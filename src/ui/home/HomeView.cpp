@@ -19,6 +19,7 @@
 #include "ui/inspector/PanelCard.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -174,10 +175,11 @@ QWidget* HomeView::buildSection()
         button->setCheckable(true);
         button->setAccessibleName(names[i]);
         button->setToolTip(tr("Show projects as a grid or a list"));
-        button->setFixedSize(30, 22);
+        button->setMinimumSize(30, 22);  // taller where large text needs it
         layoutGroup_->addButton(button, i);
         toggle->addWidget(button);
     }
+    SegmentedLook::apply(*layoutGroup_, 0);
     layoutGroup_->button(showsList_ ? 1 : 0)->setChecked(true);
     connect(layoutGroup_, &QButtonGroup::idClicked, this, [this](int id) { setShowsList(id == 1); });
     header->addLayout(toggle);

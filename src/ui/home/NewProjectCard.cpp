@@ -10,6 +10,7 @@
 #include "ui/inspector/KitText.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/VideoDropZone.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -98,6 +99,7 @@ NewProjectCard::NewProjectCard(AppModel& app, QWidget* parent) : ui::PanelCard(1
         engineRow->addWidget(engines_[i]);
         connect(engines_[i], &QPushButton::clicked, this, [&app, engine = engines[i]] { app.setEngine(engine); });
     }
+    SegmentedLook::apply({engines_[0], engines_[1]});
     engineRow->addStretch(1);
     grid->addWidget(rowLabel(QStringLiteral("Transcribe with"), this), 0, 0);
     grid->addLayout(engineRow, 0, 1);

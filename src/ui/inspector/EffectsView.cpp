@@ -14,6 +14,7 @@
 #include "ui/inspector/TimeFormat.h"
 #include "ui/inspector/ValueRow.h"
 #include "ui/theme/TextFitting.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -45,6 +46,7 @@ QWidget* segments(std::initializer_list<std::pair<QString, QToolButton**>> items
         line->addWidget(b);
         *out = b;
     }
+    SegmentedLook::apply(*group);
     return box;
 }
 

@@ -5,8 +5,10 @@
 #include "ui/inspector/BitrateRow.h"
 #include "ui/inspector/ExportSummary.h"
 #include "ui/theme/FileRevealer.h"
+#include "ui/theme/SegmentedLook.h"
 #include "ui/theme/TextFitting.h"
 #include "ui/inspector/FeatureColumn.h"
+#include "ui/inspector/FlowLayout.h"
 #include "ui/inspector/InlineButton.h"
 #include "ui/inspector/InspectorGroup.h"
 #include "ui/inspector/InspectorRow.h"
@@ -29,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vt::ui {
@@ -51,6 +54,19 @@ QWidget* hbox(QWidget* parent, QMargins margins, int spacing, QHBoxLayout** layo
     (*layout)->setContentsMargins(margins);
     (*layout)->setSpacing(spacing);
     return w;
+}
+
+// Two segments side by side, touching, in the shared segmented look.
+QWidget* segmentPair(QToolButton* left, QToolButton* right, QWidget* parent)
+{
+    QHBoxLayout* row = nullptr;
+    QWidget* pair = hbox(parent, {0, 0, 0, 0}, 0, &row);
+    for (QToolButton* b : {left, right}) {
+        b->setParent(pair);
+        row->addWidget(b);
+    }
+    SegmentedLook::apply({left, right});
+    return pair;
 }
 
 // A semibold title and a value text at its side, then a flexible space.
@@ -106,16 +122,18 @@ QWidget* ExportView::buildSettingsGroup()
     auto* group = new InspectorGroup(QStringLiteral("EXPORT"));
     QHBoxLayout* header = nullptr;
     auto* headerRow = hbox(group, {12, 10, 12, 10}, 8, &header);
-    header->addWidget(kit::label(QStringLiteral("Export Settings"), 13, QFont::DemiBold, kit::ink(), headerRow));
-    // The summary is what the user checks before exporting: where the row is
-    // short it wraps under itself rather than hide the frame rate.
-    p.summary = kit::wrapLabel({}, 13, QFont::Normal, kit::secondaryText(), headerRow);
-    header->addWidget(p.summary, 1);
-    header->addSpacing(8);
+    // The summary is what the user checks before exporting, so it stays whole
+    // on one line: beside the title where the row has room, else below it.
+    auto* titles = new QWidget(headerRow);
+    auto* flow = new FlowLayout(8, 2, titles);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(kit::label(QStringLiteral("Export Settings"), 13, QFont::DemiBold, kit::ink(), titles));
+    p.summary = kit::label({}, 13, QFont::Normal, kit::secondaryText(), titles);
+    flow->addWidget(p.summary);
+    header->addWidget(titles, 1, Qt::AlignVCenter);
     p.autoMode = segment(QStringLiteral("Auto"), headerRow);
     p.manualMode = segment(QStringLiteral("Manual"), headerRow);
-    header->addWidget(p.autoMode);
-    header->addWidget(p.manualMode);
+    header->addWidget(segmentPair(p.autoMode, p.manualMode, headerRow));
     connect(p.autoMode, &QToolButton::clicked, this, [this] { action_.setExportMode(ExportSettings::Mode::automatic); });
     connect(p.manualMode, &QToolButton::clicked, this, [this] { action_.setExportMode(ExportSettings::Mode::manual); });
     group->addRow(headerRow);
@@ -158,13 +176,9 @@ QWidget* ExportView::buildSettingsGroup()
     p.bitrate = new BitrateRow({[this] { return action_.exportSettings().bitrate; },
                                 [writeSettings](const double& v) { writeSettings([v](ExportSettings& s) { s.bitrate = v; }); }},
                                1, 300);
-    auto* codecs = new QWidget;
-    auto* codecRow = new QHBoxLayout(codecs);
-    codecRow->setContentsMargins(0, 0, 0, 0);
-    p.h264 = segment(QStringLiteral("H.264"), codecs);
-    p.hevc = segment(QStringLiteral("HEVC"), codecs);
-    codecRow->addWidget(p.h264);
-    codecRow->addWidget(p.hevc);
+    p.h264 = segment(QStringLiteral("H.264"), nullptr);
+    p.hevc = segment(QStringLiteral("HEVC"), nullptr);
+    QWidget* codecs = segmentPair(p.h264, p.hevc, nullptr);
     connect(p.h264, &QToolButton::clicked, this, [this] { action_.setManualExport(std::nullopt, std::nullopt, VideoCodec::h264); });
     connect(p.hevc, &QToolButton::clicked, this, [this] { action_.setManualExport(std::nullopt, std::nullopt, VideoCodec::hevc); });
     p.upscaleNote = new RowNote(QStringLiteral("Higher than your video's own resolution: the file gets bigger, not sharper."));
@@ -315,6 +329,12 @@ void ExportView::refreshSettings()
     const bool manual = settings.mode == ExportSettings::Mode::manual;
 
     p.summary->setText(ExportSummary::settingsSummary(settings, resolved));
+    // The title and the summary wrap apart, never within: the row is at
+    // least as wide as the wider of the two.
+    QWidget* titles = p.summary->parentWidget();
+    int widest = 0;
+    for (QLabel* text : titles->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) widest = std::max(widest, text->sizeHint().width());
+    titles->setMinimumWidth(widest);
     p.autoMode->setChecked(!manual);
     p.manualMode->setChecked(manual);
     p.autoMode->setEnabled(!settings.audioOnly);

@@ -1,25 +1,40 @@
 #include "ui/inspector/InlineButton.h"
 
+#include "ui/inspector/CompactButton.h"
 #include "ui/inspector/KitColors.h"
+#include "ui/theme/CompactLabel.h"
+
+#include <QPainter>
 
 namespace vt::ui {
 
 InlineButton::InlineButton(const QString& title, const QString& icon, bool prominent, std::function<void()> action,
                            QWidget* parent)
-    : QPushButton(icon.isEmpty() ? title : icon + QStringLiteral(" ") + title, parent)
+    : QPushButton(icon.isEmpty() ? title : icon + QStringLiteral(" ") + title, parent), prominent_(prominent)
 {
     QFont f = font();
     f.setPointSizeF(12);
     f.setWeight(QFont::Medium);
     setFont(f);
     setAccessibleName(title);
-    if (prominent) {
-        Appearances::setColor(this, QPalette::Button, kit::accent());
-        Appearances::setColor(this, QPalette::ButtonText, kit::onAccent());
-    }
+    if (prominent) setAttribute(Qt::WA_Hover);
     connect(this, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });
+}
+
+void InlineButton::paintEvent(QPaintEvent* event)
+{
+    // The style would shade a palette tint into a pale gradient that reads
+    // as disabled; the prominent button paints the primary fill itself.
+    if (!prominent_) return QPushButton::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(CompactButton::opacity(isEnabled(), isDown()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(CompactButton::fill(CompactButton::Kind::primary, underMouse(), isEnabled()));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    CompactLabel::paint(p, QRectF(rect()), text(), kit::onAccent());
 }
 
 }  // namespace vt::ui

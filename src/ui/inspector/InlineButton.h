@@ -1,6 +1,7 @@
 #pragma once
-// A small bordered text button with an optional leading glyph; prominent
-// ones are tinted with the accent colour.
+// A small bordered text button with an optional leading glyph. A prominent
+// one is drawn as the kit's other accent buttons: a flat accent fill with
+// white text, deeper under the pointer, dimmed while pressed or disabled.
 
 #include <QPushButton>
 
@@ -13,6 +14,14 @@ class InlineButton : public QPushButton {
 public:
     InlineButton(const QString& title, const QString& icon, bool prominent, std::function<void()> action,
                  QWidget* parent = nullptr);
+
+    bool prominent() const { return prominent_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool prominent_;
 };
 
 }  // namespace vt::ui

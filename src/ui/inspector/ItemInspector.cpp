@@ -53,8 +53,12 @@ ItemInspector::ItemInspector(EditorModel& editor, TimelineItem item, QWidget* pa
     column_->setSpacing(18);
     scroll->setWidget(content);
     outer->addWidget(scroll);
-    connect(&editor_, &EditorModel::projectChanged, this, &ItemInspector::refresh);
-    connect(&editor_, &EditorModel::planChanged, this, &ItemInspector::refresh);
+    // The header reads the item's place, which undo and redo work out again
+    // only after the project has changed: the placements announce it.
+    for (auto signal : {&EditorModel::projectChanged, &EditorModel::planChanged, &EditorModel::brollPlacementsChanged,
+                        &EditorModel::placedSoundsChanged, &EditorModel::placedMotionsChanged,
+                        &EditorModel::placedMatchCutsChanged})
+        connect(&editor_, signal, this, &ItemInspector::refresh);
     rebuild();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/inspector/MatchCutSection.h"
 #include "ui/theme/MenuText.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include "editor/EditorModel.h"
 #include "model/TimeFormat.h"
@@ -442,6 +443,7 @@ QWidget* MatchCutSection::buildEditor()
         speedRow->addWidget(b);
         parts_.speeds.push_back(b);
     }
+    SegmentedLook::apply({parts_.speeds.begin(), parts_.speeds.end()});
     column->addWidget(new InspectorRow(QStringLiteral("Speed"), {}, speedBox, parts_.editor));
 
     ValueRow::Options lengthOptions{0.5, 6, 0.5, 1, QStringLiteral(" s"), 1, true, false, 2.0};

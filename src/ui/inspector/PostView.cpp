@@ -14,6 +14,7 @@
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/inspector/RowNote.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -283,6 +284,7 @@ QWidget* PostView::buildWriteGroup()
     p.english = segment(QStringLiteral("English"), picker);
     row->addWidget(p.original);
     row->addWidget(p.english);
+    SegmentedLook::apply({p.original, p.english});
     (english_ ? p.english : p.original)->setChecked(true);
     connect(p.original, &QToolButton::clicked, this, [this] { english_ = false; });
     connect(p.english, &QToolButton::clicked, this, [this] { english_ = true; });

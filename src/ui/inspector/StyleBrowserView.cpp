@@ -14,6 +14,7 @@
 #include "ui/inspector/StyleGrid.h"
 #include "ui/inspector/TranslationStatusRow.h"
 #include "ui/theme/MenuText.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -23,7 +24,9 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <functional>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -53,6 +56,39 @@ std::pair<PanelCard*, QHBoxLayout*> panelRow(double radius, int h, int v, QWidge
     row->setSpacing(8);
     return {card, row};
 }
+
+// The category pills, wrapped to the panel's width. They take the room
+// `room` gives them, but never less than one row and half the next, the cut
+// row showing there is more; what does not fit scrolls.
+class PillScroll : public QScrollArea {
+public:
+    PillScroll(std::function<int()> room, QWidget* parent) : QScrollArea(parent), room_(std::move(room))
+    {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int all = widget() ? widget()->heightForWidth(width) : 0;
+        return std::min(all, std::max(least(), room_()));
+    }
+    QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
+
+private:
+    std::function<int()> room_;
+
+    int least() const
+    {
+        const auto pills = widget() ? widget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly) : QList<QPushButton*>{};
+        const int row = pills.isEmpty() ? 0 : pills.front()->height();  // every pill is as high
+        return row + 4 + row / 2;
+    }
+};
 
 PressableButton* pill(const QString& title, bool selected, QWidget* parent)
 {
@@ -85,10 +121,13 @@ StyleBrowserView::StyleBrowserView(EditorModel& editor, OpenCaptionWriting openW
                                                   [this] { editor_.translateToEnglish(); }, this);
     column->addWidget(parts_.translation);
     column->addWidget(makeSearch());
-    parts_.pills = new QWidget(this);
+    auto* pillScroll = new PillScroll([this] { return pillRoom(); }, this);
+    parts_.pills = new QWidget(pillScroll);
     pillLayout_ = new FlowLayout(4, 4, parts_.pills);
     pillLayout_->setContentsMargins(2, 0, 2, 0);
-    column->addWidget(parts_.pills);
+    pillScroll->setWidget(parts_.pills);
+    column->addWidget(pillScroll);
+    pillScroll_ = pillScroll;
     column->addWidget(makeHeader());
     column->addWidget(makeLooks(), 1);
 
@@ -145,6 +184,7 @@ QWidget* StyleBrowserView::makeApplyBox()
         group->addButton(b);
         pair->addWidget(b, 1);
     }
+    SegmentedLook::apply({parts_.wholeVideo, parts_.justSelected});
     segments->setAccessibleName(QStringLiteral("Apply to"));
     connect(parts_.wholeVideo, &QPushButton::clicked, this, [this] { setOnlySelected(false); });
     connect(parts_.justSelected, &QPushButton::clicked, this, [this] { setOnlySelected(true); });
@@ -191,6 +231,7 @@ void StyleBrowserView::refreshApplyBox()
     parts_.applyNote->setText(shared ? QStringLiteral("These words use ") + QString::fromStdString(shared->name) + "."
                                      : QStringLiteral("Pick a style for these words; the rest keep the video's style."));
     parts_.sameAsVideo->setVisible(shared.has_value());
+    fitPills();
 }
 
 // ---- caption writing ----------------------------------------------------------------
@@ -251,6 +292,7 @@ void StyleBrowserView::refreshTranslation()
                                    error ? std::optional(QString::fromStdString(*error)) : std::nullopt,
                                    editor_.usesTranslation(),
                                    stored && stored->basis != editor_.currentTranslationBasis()});
+    fitPills();
 }
 
 CaptionWritingRequest StyleBrowserView::writingRequest()
@@ -378,6 +420,7 @@ QWidget* StyleBrowserView::makeLooks()
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     parts_.grid = new StyleGrid(editor_, *scroll, [this](const CaptionStyle& look) { return isSelected(look); });
     scroll->setWidget(parts_.grid);
+    parts_.grid->installEventFilter(this);
     inside->addWidget(scroll);
     parts_.looks->addWidget(card);
     parts_.noResults = kit::label({}, 13, QFont::Medium, kit::secondaryText(), parts_.looks);
@@ -421,7 +464,39 @@ void StyleBrowserView::showBlurb()
 bool StyleBrowserView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parts_.blurb && event->type() == QEvent::Resize) showBlurb();
+    if (watched == parts_.grid && event->type() == QEvent::Resize) {
+        // Another width makes cards of another height.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) fitPills();
+    }
     return false;
+}
+
+void StyleBrowserView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().height() != event->oldSize().height()) fitPills();
+}
+
+int StyleBrowserView::pillRoom() const
+{
+    QLayout* column = layout();
+    int others = 0, shown = 0;
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget* part = column->itemAt(i)->widget();
+        if (!part || part->isHidden() || part == pillScroll_ || part == parts_.looks) continue;
+        others += part->hasHeightForWidth() ? part->heightForWidth(width()) : part->sizeHint().height();
+        ++shown;
+    }
+    // The gaps around the shown parts, the pills and the looks.
+    const int gaps = column->spacing() * (shown + 1);
+    return height() - others - gaps - parts_.grid->rowsHeight(2, parts_.grid->width());
+}
+
+// The room for the pills is asked for again at the next layout.
+void StyleBrowserView::fitPills()
+{
+    if (pillScroll_) pillScroll_->updateGeometry();
 }
 
 bool StyleBrowserView::isSelected(const CaptionStyle& look) const

@@ -95,6 +95,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     EditorModel& editor_;
@@ -105,9 +106,13 @@ private:
     bool onlySelected_ = false;
     Parts parts_{};
     FlowLayout* pillLayout_ = nullptr;
+    QWidget* pillScroll_ = nullptr;
     QString fullBlurb_;  // shown on one line, elided to the room there is
 
     void showBlurb();
+    // The height the pills may take and leave two rows of looks in view.
+    int pillRoom() const;
+    void fitPills();
 
     QWidget* makeApplyBox();
     QWidget* makeWritingButton();

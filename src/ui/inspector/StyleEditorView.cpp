@@ -25,6 +25,7 @@
 #include "ui/theme/LookColor.h"
 #include "ui/theme/MenuText.h"
 #include "ui/theme/NumberText.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -360,11 +361,11 @@ std::pair<QWidget*, std::function<void()>> StyleEditorView::makeAlignment()
         segment->setToolTip(QString::fromLatin1(segments[i].second));
         segment->setAccessibleName(QString::fromLatin1(segments[i].second));
         segment->setCheckable(true);
-        segment->setAutoRaise(true);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons->addButton(segment, static_cast<int>(segments[i].first));
         row->addWidget(segment);
     }
+    SegmentedLook::apply(*buttons);
     // Centre is the absent value.
     connect(buttons, &QButtonGroup::idClicked, this, [this](int id) {
         const auto align = static_cast<TextAlign>(id);

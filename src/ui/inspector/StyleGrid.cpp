@@ -58,11 +58,15 @@ StyleGrid::Metrics StyleGrid::metricsFor(int width) const
 
 StyleGrid::Metrics StyleGrid::metrics() const { return metricsFor(width()); }
 
+int StyleGrid::rowsHeight(int rows, int width) const
+{
+    return 2 * kPadding + rows * metricsFor(width).rowHeight + std::max(0, rows - 1) * kRowSpacing;
+}
+
 int StyleGrid::heightForWidth(int width) const
 {
     const Metrics m = metricsFor(width);
-    const int rows = static_cast<int>((styles_.size() + m.columns - 1) / m.columns);
-    return 2 * kPadding + rows * m.rowHeight + std::max(0, rows - 1) * kRowSpacing;
+    return rowsHeight(static_cast<int>((styles_.size() + m.columns - 1) / m.columns), width);
 }
 
 QSize StyleGrid::sizeHint() const { return {2 * kPadding + kMinColumn, heightForWidth(2 * kPadding + kMinColumn)}; }

@@ -45,6 +45,8 @@ public:
         int rowHeight;
     };
     Metrics metrics() const;
+    // The height of `rows` rows of cards with the padding around them, at `width`.
+    int rowsHeight(int rows, int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -9,6 +9,7 @@
 #include "ui/inspector/RowDivider.h"
 #include "ui/inspector/RowNote.h"
 #include "ui/inspector/SavePanel.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -129,6 +130,7 @@ QWidget* ThumbnailView::buildDesign()
         segments->addWidget(b);
         parts_.looks.push_back(b);
     }
+    SegmentedLook::apply({parts_.looks.begin(), parts_.looks.end()});
     parts_.design->addRow(looks);
     parts_.design->addRow(new RowDivider(parts_.design));
 

@@ -11,6 +11,7 @@
 #include "ui/theme/PrimaryActionButton.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/WindowChrome.h"
+#include "ui/theme/SegmentedLook.h"
 
 #include <QButtonGroup>
 #include <QGraphicsOpacityEffect>
@@ -150,6 +151,7 @@ QWidget* ClipsView::titleBar()
         lengths_[int(length)] = segment;
         segments->addWidget(segment);
     }
+    SegmentedLook::apply(*group);
     right->addLayout(segments);
     return new TitleBar(leading, trailing, this);
 }

@@ -47,25 +47,99 @@ Box box(const std::string& text, const char* font, double size, double cx, doubl
     return {std::move(block), QRectF(cx - sw / 2 - 1, y0 - sh / 2, sw + 2, sh + 1)};
 }
 
+// Where a design sets its headline: font, size in units of the short side
+// over 1080, the box's centre as a fraction of the height (y up) and its
+// width limit as a fraction of the width.
+struct Setting {
+    const char* font;
+    double size;
+    double y;
+    double width;
+};
+
+Setting settingOf(ThumbnailTemplate design)
+{
+    switch (design) {
+    case ThumbnailTemplate::bold: return {"Impact", 128, 0.3, 0.86};
+    case ThumbnailTemplate::clean: return {"AvenirNext-Heavy", 72, 0.8, 0.78};
+    case ThumbnailTemplate::cinematic: return {"Didot-Bold", 96, 0.2, 0.84};
+    case ThumbnailTemplate::frame: break;
+    }
+    return {"", 0, 0, 0};
+}
+
+// The bold design's tilt, about the centre of its box.
+QTransform boldTilt(QPointF centre)
+{
+    return QTransform::fromTranslate(centre.x(), centre.y()).rotate(2).translate(-centre.x(), -centre.y());
+}
+
+// The clean design's pill around its box.
+QRectF pillAround(const Box& b, double u) { return b.rect.adjusted(-32 * u, -22.4 * u, 32 * u, 22.4 * u); }
+
+// The bounds of all the ink a design puts down for the headline in `b`:
+// the outlined glyphs (tilted), the pill, or the glyphs.
+QRectF inkBounds(ThumbnailTemplate design, const Box& b, double u, QPointF centre)
+{
+    const QRectF glyphs = b.text.outlineAt(b.origin()).boundingRect();
+    switch (design) {
+    case ThumbnailTemplate::bold: return boldTilt(centre).mapRect(glyphs.adjusted(-8 * u, -8 * u, 8 * u, 8 * u));
+    case ThumbnailTemplate::clean: return pillAround(b, u);
+    case ThumbnailTemplate::cinematic: return glyphs;
+    case ThumbnailTemplate::frame: break;
+    }
+    return {};
+}
+
+// The design's headline at its own size when all its ink lies inside the
+// picture, with a little room to the edges; a longer one at the largest
+// smaller size whose ink does. The box keeps its place and width limit.
+Box fittedHeadline(ThumbnailTemplate design, const std::string& text, double w, double h)
+{
+    const Setting s = settingOf(design);
+    const double u = std::min(w, h) / 1080;
+    const QPointF centre(w / 2, s.y * h);
+    const QRectF room = QRectF(0, 0, w, h).adjusted(24 * u, 24 * u, -24 * u, -24 * u);
+    const auto at = [&](double scale) { return box(text, s.font, s.size * u * scale, centre.x(), centre.y(), s.width * w); };
+    const auto fits = [&](const Box& b) { return room.contains(inkBounds(design, b, u, centre)); };
+    Box full = at(1);
+    if (fits(full)) return full;
+    // Halving the range a dozen times finds the size to well under 0.1 %.
+    double inside = 0.05, outside = 1;
+    Box best = at(inside);
+    for (int step = 0; step < 12; ++step) {
+        const double scale = (inside + outside) / 2;
+        Box b = at(scale);
+        if (fits(b)) {
+            inside = scale;
+            best = std::move(b);
+        } else {
+            outside = scale;
+        }
+    }
+    return best;
+}
+
 void drawTemplate(QPainter& p, ThumbnailTemplate design, const std::string& text, double w, double h)
 {
-    const double u = std::min(w, h) / 1080, cx = w / 2;
+    if (design == ThumbnailTemplate::frame) return;
+    const double u = std::min(w, h) / 1080;
+    const QPointF centre(w / 2, settingOf(design).y * h);
     p.setRenderHint(QPainter::Antialiasing);
     switch (design) {
     case ThumbnailTemplate::bold: {
-        p.translate(cx, 0.3 * h);
-        p.rotate(2);
-        p.translate(-cx, -0.3 * h);
-        const Box b = box(QString::fromStdString(text).toUpper().toStdString(), "Impact", 128 * u, cx, 0.3 * h, 0.86 * w);
+        const std::string shouted = QString::fromStdString(text).toUpper().toStdString();
+        const Box b = fittedHeadline(design, shouted, w, h);
+        p.setTransform(boldTilt(centre), true);
         const QPainterPath path = b.text.outlineAt(b.origin());
         p.strokePath(path, QPen(Qt::black, 16 * u, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
         p.fillPath(path, QColor(255, 229, 0));
         break;
     }
     case ThumbnailTemplate::clean: {
-        const Box b = box(text, "AvenirNext-Heavy", 72 * u, cx, 0.8 * h, 0.78 * w);
+        const Box b = fittedHeadline(design, text, w, h);
         QPainterPath pill;
-        pill.addRoundedRect(b.rect.adjusted(-32 * u, -22.4 * u, 32 * u, 22.4 * u), 28 * u, 28 * u);
+        pill.addRoundedRect(pillAround(b, u), 28 * u, 28 * u);
         p.fillPath(pill, Qt::white);
         p.fillPath(b.text.outlineAt(b.origin()), Qt::black);
         break;
@@ -75,7 +149,7 @@ void drawTemplate(QPainter& p, ThumbnailTemplate design, const std::string& text
         shade.setColorAt(0, QColor(0, 0, 0, 224));
         shade.setColorAt(1, QColor(0, 0, 0, 0));
         p.fillRect(QRectF(0, 0, w, 0.5 * h), shade);
-        const Box b = box(text, "Didot-Bold", 96 * u, cx, 0.2 * h, 0.84 * w);
+        const Box b = fittedHeadline(design, text, w, h);
         p.fillPath(b.text.outlineAt(b.origin()), Qt::white);
         break;
     }

@@ -109,7 +109,10 @@ TEST_F(BrowserTest, CardsExistOnlyNearTheScreenAndPreviewWhenShown)
     auto* first = grid->cards().begin()->second;
     ASSERT_TRUE(test::waitFor([&] { return first->hasPreview(); }));
 
-    auto* scroll = view->findChild<QScrollArea*>();
+    QScrollArea* scroll = nullptr;  // the looks', not the category pills'
+    for (auto* area : view->findChildren<QScrollArea*>())
+        if (area->widget() == grid) scroll = area;
+    ASSERT_TRUE(scroll);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->cards().count(0), 0u);

@@ -1,4 +1,5 @@
 #include "ShellRig.h"
+#include "ShellScreens.h"
 
 #include "editor/EditorModel.h"
 #include "support/TimedWords.h"

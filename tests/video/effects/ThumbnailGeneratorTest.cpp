@@ -1,9 +1,11 @@
 // Thumbnail candidates from generated frames, their rendering and writing.
 #include "video/effects/ThumbnailGenerator.h"
 
+#include "captions/FontBook.h"
 #include "support/TalkingHead.h"
 #include "support/TestSupport.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace vt {
@@ -86,6 +88,58 @@ TEST(ThumbnailGenerator, RendersTheTemplatesOverTheGradedFrame)
     EXPECT_EQ(*ThumbnailGenerator::render(c, ThumbnailTemplate::bold, "big", size, std::nullopt),
               *ThumbnailGenerator::render(c, ThumbnailTemplate::bold, "BIG", size, std::nullopt));
     EXPECT_FALSE(ThumbnailGenerator::render(c, ThumbnailTemplate::clean, "x", QSize(0, 10), std::nullopt));
+}
+
+// The rows of `image` holding the bold design's yellow.
+std::pair<int, int> yellowRows(const QImage& image)
+{
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 230 && c.green() > 200 && c.blue() < 60) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    return {top, bottom};
+}
+
+// A headline longer than a design's place has room for is set smaller until
+// all it draws lies inside the picture: no ink reaches an edge, in any
+// design or shape. A short one keeps the design's own size.
+TEST(ThumbnailGenerator, AHeadlineStaysInsideThePicture)
+{
+    const std::string hook = "The one morning habit that changed how I start every single day, and why you should "
+                             "try it tomorrow before your coffee gets cold";
+    QImage grey(640, 360, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    const ThumbnailCandidate c{Uuid::random(), 1, grey, 0, {0.5, 0.5}};
+    for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
+        for (const auto& [design, name] : enumCases(ThumbnailTemplate{})) {
+            if (design == ThumbnailTemplate::frame) continue;
+            const std::string where = std::string(name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+            // Without text the design draws only what it draws anyway (the
+            // cinematic shade): the edges must look the same with the text.
+            const QImage bare = *ThumbnailGenerator::render(c, design, "", size, std::nullopt);
+            const QImage set = *ThumbnailGenerator::render(c, design, hook, size, std::nullopt);
+            EXPECT_NE(set, bare) << where;
+            int touched = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) {
+                    const bool edge = x < 2 || y < 2 || x >= size.width() - 2 || y >= size.height() - 2;
+                    if (edge && set.pixel(x, y) != bare.pixel(x, y)) ++touched;
+                }
+            EXPECT_EQ(touched, 0) << where << ": the headline's ink reaches the edge";
+        }
+    }
+    // "BIG NEWS" fits: its capitals stand as tall as the design's 128-pixel
+    // Impact makes them, give or take the 2° tilt across the line.
+    const QImage shout = *ThumbnailGenerator::render(c, ThumbnailTemplate::bold, "Big news", QSize(1080, 1920), std::nullopt);
+    const auto [top, bottom] = yellowRows(shout);
+    const double caps = QFontMetricsF(FontBook::font("Impact", 128, false).qfont(), &pointPerPixelDevice()).capHeight();
+    EXPECT_GE(bottom - top, caps - 4);
+    EXPECT_LE(bottom - top, caps + 40);
 }
 
 TEST(ThumbnailGenerator, WritingReportsFailure)

@@ -1,0 +1,126 @@
+// How the window's choice and action buttons look, read from its pixels in
+// the light and the dark look.
+#include "DrawnColours.h"
+#include "ShellScreens.h"
+
+#include "ui/inspector/InlineButton.h"
+#include "ui/theme/Theme.h"
+
+#include <gtest/gtest.h>
+
+namespace vt {
+namespace {
+
+using test::Shell;
+
+// The chosen segment of a segmented choice differs from the others by a
+// fill the eye tells apart at a glance, and every segment's text reads on
+// its own fill.
+void expectChosenStandsOut(Shell& shell, const QStringList& titles, const std::string& where)
+{
+    test::settle();
+    std::vector<std::pair<QAbstractButton*, test::DrawnColours>> segments;
+    for (const QString& title : titles) {
+        QAbstractButton* b = test::shownButton(shell.window, title);
+        EXPECT_TRUE(b) << where << ": no \"" << title.toStdString() << "\"";
+        if (b) segments.emplace_back(b, test::drawnColours(*b));
+    }
+    const auto chosen = std::find_if(segments.begin(), segments.end(), [](auto& s) { return s.first->isChecked(); });
+    ASSERT_NE(chosen, segments.end()) << where;
+    for (const auto& [button, colours] : segments) {
+        const std::string name = button->text().toStdString();
+        EXPECT_GE(test::contrast(colours.fill, colours.ink), 3.0) << where << ": \"" << name << "\"'s text";
+        if (button == chosen->first) continue;
+        EXPECT_GE(test::contrast(chosen->second.fill, colours.fill), 1.5)
+            << where << ": chosen \"" << chosen->first->text().toStdString() << "\" "
+            << QColor(chosen->second.fill).name().toStdString() << " against \"" << name << "\" "
+            << QColor(colours.fill).name().toStdString();
+    }
+}
+
+TEST(ControlLooks, TheChosenSegmentStandsOutInBothLooks)
+{
+    Shell shell;
+    ASSERT_TRUE(test::showHome(shell));
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        expectChosenStandsOut(shell, {"Built-in", "Whisper"}, std::string("home, ") + look);
+    }
+    test::shoot("home");
+    EditorModel& editor = test::openTalk(shell, 4);
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        const std::string at = std::string(", ") + look;
+        expectChosenStandsOut(shell, {"Transcription", "Subtitle", "Timeline"}, "dock" + at);
+        editor.setInspectorTab(InspectorTab::exportTab);
+        expectChosenStandsOut(shell, {"Auto", "Manual"}, "export" + at);
+        test::shownButton(shell.window, "Manual")->click();
+        expectChosenStandsOut(shell, {"H.264", "HEVC"}, "export codec" + at);
+        test::shownButton(shell.window, "Auto")->click();
+        editor.setInspectorTab(InspectorTab::post);
+        expectChosenStandsOut(shell, {"Original", "English"}, "post" + at);
+    }
+    test::shoot("post");
+    Appearances::apply("system");
+    editor.setInspectorTab(InspectorTab::exportTab);
+    test::settle();
+    QAbstractButton* manual = test::shownButton(shell.window, "Manual");
+    ASSERT_TRUE(manual);
+    manual->click();
+    test::shoot("export");
+}
+
+// Every enabled text button drawn on the accent, and every prominent
+// inline button: one flat accent fill, with text that reads on it at 3:1 at least.
+void expectAccentButtonsReadable(Shell& shell, const std::string& where, QStringList& seen)
+{
+    test::settle();
+    const QRgb accent = QColor(Theme::accent).rgb();
+    for (QAbstractButton* b : shell.window.findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->text().isEmpty() || b->window() != &shell.window ||
+            b->visibleRegion().isEmpty())
+            continue;
+        const test::DrawnColours c = test::drawnColours(*b);
+        auto* inline_ = qobject_cast<ui::InlineButton*>(b);
+        if (test::distance(c.fill, accent) > 48 && !(inline_ && inline_->prominent())) continue;
+        seen << b->text();
+        const std::string name = where + ": \"" + b->text().toStdString() + "\" ";
+        EXPECT_LE(test::distance(c.fill, accent), 30) << name << QColor(c.fill).name().toStdString() << " is not the accent";
+        EXPECT_GE(c.share, 0.35) << name << "is not one flat fill";
+        EXPECT_GE(test::contrast(c.fill, c.ink), 3.0) << name << QColor(c.ink).name().toStdString() << " on "
+                                                      << QColor(c.fill).name().toStdString();
+    }
+}
+
+TEST(ControlLooks, AccentButtonsAreFlatAndReadableInBothLooks)
+{
+    Shell shell;
+    ASSERT_TRUE(test::showHome(shell));
+    std::map<std::string, QStringList> seen;
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        expectAccentButtonsReadable(shell, std::string("home, ") + look, seen[look]);
+    }
+    EditorModel& editor = test::openTalk(shell, 4);
+    // The thumbnail tab offers its save button once frames were found.
+    editor.findThumbnails();
+    ASSERT_TRUE(test::waitFor([&] { return !editor.thumbCandidates().empty() && !editor.thumbBusy(); }));
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        for (const auto& [tab, name] : enumCases(InspectorTab{})) {
+            editor.setInspectorTab(tab);
+            expectAccentButtonsReadable(shell, std::string(name) + ", " + look, seen[look]);
+        }
+        for (const char* expected : {"New Project", "Add at Playhead", "Save PNG", "Write Posts", "Export"})
+            EXPECT_FALSE(seen[look].filter(expected).isEmpty())
+                << look << ": \"" << expected << "\" was not among " << seen[look].join(", ").toStdString();
+    }
+    Appearances::apply("system");
+    for (const auto& [tab, name] : {std::pair{InspectorTab::broll, "broll"}, std::pair{InspectorTab::thumbnail, "thumbnail-panel"}}) {
+        editor.setInspectorTab(tab);
+        test::shoot(name);
+    }
+}
+
+}  // namespace
+}  // namespace vt

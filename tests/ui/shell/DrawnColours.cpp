@@ -1,0 +1,52 @@
+#include "DrawnColours.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt::test {
+
+DrawnColours drawnColours(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    const QImage shot =
+        window->grab(QRect(widget.mapTo(window, QPoint(0, 0)), widget.size())).toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];
+    DrawnColours out;
+    if (counts.empty()) return out;
+    const auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    out.fill = most->first;
+    out.share = double(most->second) / (shot.width() * shot.height());
+    out.ink = out.fill;
+    const double base = relativeLuminance(out.fill);
+    for (const auto& [pixel, count] : counts)
+        if (std::abs(relativeLuminance(pixel) - base) > std::abs(relativeLuminance(out.ink) - base)) out.ink = pixel;
+    return out;
+}
+
+double relativeLuminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double distance(QRgb a, QRgb b)
+{
+    const int r = qRed(a) - qRed(b), g = qGreen(a) - qGreen(b), bl = qBlue(a) - qBlue(b);
+    return std::sqrt(double(r * r + g * g + bl * bl));
+}
+
+}  // namespace vt::test

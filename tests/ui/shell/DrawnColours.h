@@ -1,0 +1,27 @@
+#pragma once
+// Colours read back from what a window draws: a widget's fill and ink as
+// its window paints them, and how far two colours stand apart to the eye
+// (the contrast ratio of relative luminances, 1 to 21).
+
+#include <QColor>
+#include <QWidget>
+
+#include <map>
+
+namespace vt::test {
+
+struct DrawnColours {
+    QRgb fill = 0;       // the most common pixel
+    double share = 0;    // the part of the widget's pixels that show the fill
+    QRgb ink = 0;        // the pixel farthest in luminance from the fill
+};
+
+// The widget's rectangle as its window draws it.
+DrawnColours drawnColours(QWidget& widget);
+
+double relativeLuminance(QRgb colour);
+double contrast(QRgb a, QRgb b);
+// Euclidean distance in RGB, 0 to 441.
+double distance(QRgb a, QRgb b);
+
+}  // namespace vt::test

@@ -1,0 +1,75 @@
+#pragma once
+// The editor of the shell's window on a project with words, its tips put
+// away, and a way to let pending layouts and repaints run.
+
+#include "ShellRig.h"
+
+#include "editor/EditorModel.h"
+#include "support/TimedWords.h"
+#include "support/Waits.h"
+#include "ui/editor/EditorView.h"
+#include "ui/shell/EditorTips.h"
+
+#include "ui/theme/Theme.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+#include <cstdlib>
+
+namespace vt::test {
+
+inline void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The home screen shown whole: the window on screen, its entrance played.
+inline bool showHome(Shell& shell)
+{
+    if (!QTest::qWaitForWindowExposed(&shell.window, kHangCapMs)) return false;
+    shell.app.setScreen(Screen::home);
+    return waitFor([&] { return !shell.root.isFading(); });
+}
+
+// Opens a project on a real silent video of `seconds` with a short spoken
+// line, in the editor with its tips closed, on the inspector's `tab` when
+// one is given.
+inline EditorModel& openTalk(Shell& shell, double seconds, std::optional<InspectorTab> tab = std::nullopt)
+{
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&shell.window, kHangCapMs));
+    Project project;
+    project.name = "Talk";
+    project.videoPath = makeClip(shell.home.dir / "talk.mp4", std::nullopt, seconds).string();
+    project.sourceDuration = seconds;
+    double t = 0.2;
+    for (const char* text : {"Coffee", "at", "home", "is", "the", "best"}) {
+        project.words.push_back(timedWord(text, t, t + 0.3));
+        t += 0.5;
+    }
+    ProjectStore::save(project);
+    shell.app.open(project);
+    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
+    EXPECT_TRUE(waitFor([&] { return !shell.root.editorTips(); }));
+    EditorModel& editor = shell.root.editorScreen()->model();
+    if (tab) editor.setInspectorTab(*tab);
+    settle();
+    return editor;
+}
+
+// The shown button of the window whose text holds `text`; none when absent.
+inline QAbstractButton* shownButton(QWidget& window, const QString& text)
+{
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->window() == &window && b->text().contains(text)) return b;
+    return nullptr;
+}
+
+}  // namespace vt::test
