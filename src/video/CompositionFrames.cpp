@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFrameReader.h"
+#include "video/WorkingSpace.h"
 
 namespace vt {
 
@@ -12,7 +13,14 @@ CompositionFrames::CompositionFrames(std::shared_ptr<const Composition> composit
 
 CompositionFrames::~CompositionFrames() = default;
 
-std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime)
+std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime, media::PictureSignal space)
+{
+    auto picture = decoded(trackID, outputTime);
+    if (!picture) return std::nullopt;
+    return WorkingSpace::converted(picture->image, picture->signal, space);
+}
+
+std::optional<CompositionFrames::Decoded> CompositionFrames::decoded(std::int32_t trackID, double outputTime)
 {
     const CompositionTrack* track = composition_->track(trackID);
     if (!track || track->kind != TrackKind::video) return std::nullopt;
@@ -26,9 +34,11 @@ std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outp
     // opaque picture is the same bytes premultiplied, which is the form the
     // compositor works in, so it is not converted again there.
     auto* pixels = new media::PictureBytes(std::move(picture->pixels));
-    const auto format = picture->opaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
-    return QImage(pixels->data(), picture->width, picture->height, picture->bytesPerLine, format,
-                  [](void* owned) { delete static_cast<media::PictureBytes*>(owned); }, pixels);
+    QImage::Format format = picture->opaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
+    if (picture->deep) format = picture->opaque ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64;
+    return Decoded{QImage(pixels->data(), picture->width, picture->height, picture->bytesPerLine, format,
+                          [](void* owned) { delete static_cast<media::PictureBytes*>(owned); }, pixels),
+                   picture->signal};
 }
 
 media::VideoFrameReader* CompositionFrames::reader(std::int32_t trackID, const std::filesystem::path& file)
@@ -37,7 +47,9 @@ media::VideoFrameReader* CompositionFrames::reader(std::int32_t trackID, const s
     if (auto found = readers_.find(key); found != readers_.end()) return found->second.get();
     std::unique_ptr<media::VideoFrameReader> opened;
     try {
-        opened = std::make_unique<media::VideoFrameReader>(file, maxWidth_, maxHeight_);
+        // HDR pictures come as they are coded, to be brought into the space
+        // a frame is composed in where that is cheapest.
+        opened = std::make_unique<media::VideoFrameReader>(file, maxWidth_, maxHeight_, media::HighRange::kept);
     } catch (const media::MediaError&) {
     }
     return (readers_[key] = std::move(opened)).get();

@@ -4,6 +4,7 @@
 // decoded frame-exactly. What the frame compositor asks for a clip or B-roll
 // track. Not thread-safe: one per rendering thread.
 
+#include "platform/media/PictureSignal.h"
 #include "video/Composition.h"
 
 #include <QImage>
@@ -28,9 +29,17 @@ public:
     CompositionFrames& operator=(const CompositionFrames&) = delete;
 
     // The picture (as stored, not turned upright) of a track at an output
-    // time; nothing in a gap of the track, past its media, or for a file
+    // time, as decoded: standard range, or an HDR picture deep in its own
+    // signal. Nothing in a gap of the track, past its media, or for a file
     // that cannot be read.
-    std::optional<QImage> frame(std::int32_t trackID, double outputTime);
+    struct Decoded {
+        QImage image;
+        media::PictureSignal signal = media::PictureSignal::standard;
+    };
+    std::optional<Decoded> decoded(std::int32_t trackID, double outputTime);
+    // The same picture in the colour space `space` (deep for HLG).
+    std::optional<QImage> frame(std::int32_t trackID, double outputTime,
+                                media::PictureSignal space = media::PictureSignal::standard);
 
 private:
     media::VideoFrameReader* reader(std::int32_t trackID, const std::filesystem::path& file);

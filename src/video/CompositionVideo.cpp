@@ -69,10 +69,10 @@ std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime
             chosen = &*it;
             break;
         }
-    if (auto image = frames_.frame(chosen->trackID, outputTime)) return Picked{std::move(*image), chosen};
+    if (auto picture = frames_.decoded(chosen->trackID, outputTime)) return Picked{std::move(picture->image), chosen, picture->signal};
     for (const ClipTrack& clip : clips_) {
         if (clip.trackID == chosen->trackID) continue;
-        if (auto image = frames_.frame(clip.trackID, outputTime)) return Picked{std::move(*image), &clip};
+        if (auto picture = frames_.decoded(clip.trackID, outputTime)) return Picked{std::move(picture->image), &clip, picture->signal};
     }
     return std::nullopt;
 }
@@ -90,7 +90,10 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime)
     if (clip) sources.clipID = clip->id;
 
     if (picked) {
+        // Brought into the frame's space when composed, on the composing
+        // thread and once framed.
         sources.upright = CompositionPicture::orient(picked->frame, clip->info);
+        sources.uprightSignal = picked->signal;
     } else {
         // No picture at this time: black of the clip's upright size, so the
         // frame is still framed as usual and captions are still drawn.
@@ -101,7 +104,7 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime)
 
     for (const BRollPlacement& p : snap.broll) {
         if (!p.trackID || !p.source || outputTime < p.start - brollLead || outputTime > p.end + brollTail) continue;
-        if (auto image = frames_.frame(*p.trackID, outputTime))
+        if (auto image = frames_.frame(*p.trackID, outputTime, snap.space))
             sources.broll[p.item.id] = CompositionPicture::orient(*image, *p.source);
     }
     return sources;
@@ -110,7 +113,7 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime)
 QImage CompositionVideo::compose(Sources sources, QSize size)
 {
     QImage image = Compositor::render(std::move(sources.upright), sources.outputTime, *sources.snapshot, sources.broll,
-                                      sources.clipID);
+                                      sources.clipID, sources.uprightSignal);
     if (size.isEmpty() || size == image.size()) return image;
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
