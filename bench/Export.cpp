@@ -88,12 +88,16 @@ const std::filesystem::path& source()
 {
     static const std::filesystem::path file = [] {
         const std::string length = std::to_string(seconds());
-        if (phoneSource())
-            return test::cachedMedia("vellumtide-bench-export-phone-" + std::to_string(int(seconds())) + ".mp4",
-                                     "-f lavfi -i testsrc2=size=1920x1080:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
-                                         length + " -vf format=yuv420p10le -c:v libx265 -preset ultrafast "
-                                         "-x265-params log-level=error:bframes=3 -color_primaries bt2020 -color_trc arib-std-b67 "
-                                         "-colorspace bt2020nc -metadata:s:v:0 rotate=90 -c:a aac -ac 2");
+        if (phoneSource()) {
+            const std::string name = "vellumtide-bench-export-phone-" + std::to_string(int(seconds()));
+            const auto stored = test::cachedMedia(
+                name + "-stored.mp4", "-f lavfi -i testsrc2=size=1920x1080:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
+                                          length + " -vf format=yuv420p10le -c:v libx265 -preset ultrafast "
+                                          "-x265-params log-level=error:bframes=3 -color_primaries bt2020 -color_trc arib-std-b67 "
+                                          "-colorspace bt2020nc -c:a aac -ac 2");
+            // This ffmpeg writes the turn as a display matrix only when copying.
+            return test::cachedMedia(name + ".mp4", "-i " + test::shellQuote(stored.string()) + " -c copy -metadata:s:v:0 rotate=90");
+        }
         return test::cachedMedia("vellumtide-bench-export-source-" + std::to_string(int(seconds())) + ".mp4",
                                  "-f lavfi -i testsrc2=size=1080x1920:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
                                      length + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -ac 2");

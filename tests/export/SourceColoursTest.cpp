@@ -131,11 +131,8 @@ TEST(SourceColours, NoColumnIsLostAtAnyWidth)
     for (const int width : {100, 180, 1078}) {
         SCOPED_TRACE(width);
         test::TempDir dir;
-        test::Coding coding = test::standardCodings().front();
-        coding.name = "width " + std::to_string(width);
-        coding.size = {width, 96};
-        const auto source = test::makeChartVideo(dir, coding);
-        const QImage read = test::decodedRgb(source, kAt, coding.matrix, coding.range);
+        const auto source = test::makeChartVideo(dir, test::bt709Coding({width, 96}));
+        const QImage read = test::decodedRgb(source, kAt, "bt709", "tv");
         const QImage out = test::decodedRgb(exported(dir, source, false), kAt, "bt709", "tv");
         ASSERT_EQ(out.width(), width);
         for (int x = width - 8; x < width; ++x) {

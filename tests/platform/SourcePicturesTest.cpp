@@ -136,10 +136,7 @@ TEST(SourcePictures, EveryColumnIsReadAtEveryWidth)
     for (const int width : {100, 180, 1078, 176, 540}) {
         SCOPED_TRACE(width);
         test::TempDir dir;
-        test::Coding coding = test::standardCodings().front();
-        coding.name = "width " + std::to_string(width);
-        coding.size = {width, 64};
-        const auto source = test::makeChartVideo(dir, coding);
+        const auto source = test::makeChartVideo(dir, test::bt709Coding({width, 64}));
         const auto frame = VideoFrameReader(source).frameAt(0.5);
         ASSERT_TRUE(frame);
         ASSERT_EQ(frame->width, width);

@@ -109,6 +109,14 @@ std::vector<Coding> standardCodings()
     };
 }
 
+Coding bt709Coding(QSize size)
+{
+    Coding coding = standardCodings().front();
+    coding.name += " " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    coding.size = size;
+    return coding;
+}
+
 Coding hlgCoding(QSize size)
 {
     return {"HLG BT.2020 10-bit", size,

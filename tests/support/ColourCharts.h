@@ -47,6 +47,8 @@ struct Coding {
 // The standard-range codings of the table: tagged BT.709 video and full
 // range, tagged BT.601, untagged HD and SD.
 std::vector<Coding> standardCodings();
+// Tagged BT.709 video range (the phone's), at any size.
+Coding bt709Coding(QSize size);
 // BT.2020 HLG, 10-bit HEVC.
 Coding hlgCoding(QSize size);
 // The chart coded as `coding` says: one second at 10 frames a second.

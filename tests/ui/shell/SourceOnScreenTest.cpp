@@ -5,6 +5,7 @@
 
 #include "ShellRig.h"
 
+#include "app/AppSettings.h"
 #include "export/ExportAction.h"
 #include "model/TimeFormat.h"
 #include "platform/MediaProbe.h"
@@ -27,9 +28,12 @@ namespace {
 
 using test::Shell;
 
-// Opens a project of one whole file on the real window and waits for its player.
+// Opens a project of one whole file on the real window and waits for its
+// player. The editor's tips are taken as seen: their scrim would dim the
+// picture on the screen shots.
 EditorModel* openOn(Shell& shell, const std::filesystem::path& file, double seconds)
 {
+    AppSettings::set("editorTipsSeen", true);
     Project project;
     project.name = "Chart";
     project.videoPath = file.string();
