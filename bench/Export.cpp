@@ -20,6 +20,11 @@
 // export (mostly libraries and fonts loaded once, and what the allocator
 // keeps for the next export). Run with --benchmark_filter and a shorter
 // `BENCH_EXPORT_SECONDS` to see memory stay flat with the length.
+//
+// `BENCH_EXPORT_SOURCE=phone` takes a phone's portrait HDR recording instead:
+// HEVC 10-bit HLG with B-frames, stored 1920×1080 and turned a quarter for
+// display, exported in standard range (tone-mapped) as most of its users do;
+// the floor re-encodes it as ffmpeg does by default (8 bits, no tone map).
 
 #include "OffscreenApplication.h"
 #include "export/CompositionExportComposer.h"
@@ -73,19 +78,37 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+bool phoneSource()
+{
+    const char* given = std::getenv("BENCH_EXPORT_SOURCE");
+    return given && std::string(given) == "phone";
+}
+
 const std::filesystem::path& source()
 {
-    static const std::filesystem::path file = test::cachedMedia(
-        "vellumtide-bench-export-source-" + std::to_string(int(seconds())) + ".mp4",
-        "-f lavfi -i testsrc2=size=1080x1920:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
-            std::to_string(seconds()) + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -ac 2");
+    static const std::filesystem::path file = [] {
+        const std::string length = std::to_string(seconds());
+        if (phoneSource()) {
+            const std::string name = "vellumtide-bench-export-phone-" + std::to_string(int(seconds()));
+            const auto stored = test::cachedMedia(
+                name + "-stored.mp4", "-f lavfi -i testsrc2=size=1920x1080:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
+                                          length + " -vf format=yuv420p10le -c:v libx265 -preset ultrafast "
+                                          "-x265-params log-level=error:bframes=3 -color_primaries bt2020 -color_trc arib-std-b67 "
+                                          "-colorspace bt2020nc -c:a aac -ac 2");
+            // This ffmpeg writes the turn as a display matrix only when copying.
+            return test::cachedMedia(name + ".mp4", "-i " + test::shellQuote(stored.string()) + " -c copy -metadata:s:v:0 rotate=90");
+        }
+        return test::cachedMedia("vellumtide-bench-export-source-" + std::to_string(int(seconds())) + ".mp4",
+                                 "-f lavfi -i testsrc2=size=1080x1920:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
+                                     length + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -ac 2");
+    }();
     return file;
 }
 
 ExportRequest request()
 {
     ExportRequest r;
-    r.clips = {{Uuid::random(), source(), 0, seconds(), SourceVideoInfo{kWidth, kHeight, {}, kFps, seconds(), false}, std::nullopt, 1}};
+    r.clips = {{Uuid::random(), source(), 0, seconds(), MediaLoading::loadSourceVideoInfo(source()), std::nullopt, 1}};
     RenderSnapshot& snap = r.snapshot;
     snap.plan = test::keptPlan({{0, seconds()}});
     snap.renderSize = {kWidth, kHeight};

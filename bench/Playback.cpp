@@ -79,7 +79,7 @@ std::shared_ptr<const PlayerItem> playerItem(RenderSize renderSize, QSize shown,
 {
     vt::bench::application();
     BuildRequest request;
-    request.clips = {{Uuid::random(), source(), 0, sourceSeconds, SourceVideoInfo{1920, 1080, {}, 30, sourceSeconds, false}, std::nullopt, 1}};
+    request.clips = {{Uuid::random(), source(), 0, sourceSeconds, SourceVideoInfo{1920, 1080, {}, 30, sourceSeconds, false, std::nullopt}, std::nullopt, 1}};
     request.plan.segments = {{0, 8, 0}, {9, 16, 8}, {17, 25, 15}, {26, 33, 23}};
     const BuildResult built = CompositionBuilder::build(request);
     auto item = std::make_shared<PlayerItem>(PlayerItem{built.composition, built.audioMix, built.clipTracks,

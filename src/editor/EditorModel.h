@@ -250,6 +250,10 @@ public:
     // What the preview says about them: the names of the current project's
     // unreadable clips and that they are left out; none when all read.
     std::optional<std::string> unreadableClipsNotice() const;
+    // What the preview says about clips whose file ends clearly before the
+    // length it states (a recording cut off part-way): where each ends, and
+    // that the video ends there; none when every file holds what it states.
+    std::optional<std::string> endingEarlyNotice() const;
     const std::optional<QImage>& posterFrame() const { return posterFrame_; }
     // The moment of the joined source the poster frame shows (seconds): the
     // previews frame it on the face found there.

@@ -4,6 +4,7 @@
 #include "editor/EditorModel.h"
 
 #include "captions/CaptionGrouper.h"
+#include "model/TimeFormat.h"
 #include "speech/CaptionLanguage.h"
 
 #include <algorithm>
@@ -121,13 +122,22 @@ std::optional<std::vector<ClosedRange<double>>> EditorModel::playableRanges() co
     return out;
 }
 
+namespace {
+
+// A clip's name as notices quote it.
+std::string quotedName(const VideoClip& clip)
+{
+    return "\xe2\x80\x9c" + (clip.name.empty() ? std::filesystem::path(clip.path).filename().string() : clip.name) +
+           "\xe2\x80\x9d";
+}
+
+}  // namespace
+
 std::optional<std::string> EditorModel::unreadableClipsNotice() const
 {
     std::vector<std::string> names;
     for (const VideoClip& clip : project_.videoClips())
-        if (unreadableClips_.contains(clip.id))
-            names.push_back("\xe2\x80\x9c" + (clip.name.empty() ? std::filesystem::path(clip.path).filename().string() : clip.name) +
-                            "\xe2\x80\x9d");
+        if (unreadableClips_.contains(clip.id)) names.push_back(quotedName(clip));
     if (names.empty()) return std::nullopt;
     std::string list = names.front();
     for (std::size_t i = 1; i < names.size(); ++i) list += (i + 1 == names.size() ? " and " : ", ") + names[i];
@@ -136,6 +146,20 @@ std::optional<std::string> EditorModel::unreadableClipsNotice() const
     // With nothing readable there is no preview or export to leave it out of.
     if (source_) text += one ? ", so it is left out of the preview and the export." : ", so they are left out of the preview and the export.";
     else text += ".";
+    return text;
+}
+
+std::optional<std::string> EditorModel::endingEarlyNotice() const
+{
+    std::string text;
+    for (const VideoClip& clip : project_.videoClips()) {
+        const auto info = clipInfo_.find(clip.id);
+        if (info == clipInfo_.end() || !info->second.statedDuration) continue;
+        if (!text.empty()) text += " ";
+        text += "The file of the clip " + quotedName(clip) + " ends early, at " + formatTimecode(info->second.duration) +
+                " of the " + formatTimecode(*info->second.statedDuration) + " it states, so the video ends there.";
+    }
+    if (text.empty()) return std::nullopt;
     return text;
 }
 

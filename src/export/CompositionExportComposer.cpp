@@ -1,7 +1,6 @@
 #include "export/CompositionExportComposer.h"
 
 #include "captions/CaptionRenderer.h"
-#include "export/HlgPicture.h"
 #include "video/CompositionBuilder.h"
 #include "video/CompositionMixer.h"
 #include "video/CompositionVideo.h"
@@ -37,31 +36,30 @@ public:
 
     QImage frame(double seconds, QSize size, bool hdr) override { return prepare(seconds, size, hdr)(); }
 
-    // The sources are read here, in order; drawing, scaling and the HDR
-    // signal are left to the returned function, which shares nothing
-    // mutable with this object.
+    // The sources are read here, in order; drawing and scaling are left to
+    // the returned function, which shares nothing mutable with this object.
+    // HDR frames are composed in the HLG signal from the start.
     Composing prepare(double seconds, QSize size, bool hdr) override
     {
-        if (!video_ || size != size_) start(size);
+        if (!video_ || size != size_ || hdr != hdr_) start(size, hdr);
         // Run once: the sources are handed over to be drawn on.
-        return [sources = video_->read(seconds), size, hdr]() mutable {
-            QImage picture = CompositionVideo::compose(std::move(sources), size);
-            return hdr ? HlgPicture::fromStandard(picture) : picture;
-        };
+        return [sources = video_->read(seconds), size]() mutable { return CompositionVideo::compose(std::move(sources), size); };
     }
 
 private:
     // The export's own render state: the snapshot as taken, with the B-rolls
     // of its own build and rendered at the export size, so nothing is scaled.
-    void start(QSize size)
+    void start(QSize size, bool hdr)
     {
         if (!built_) built_ = CompositionBuilder::build(build_);
         RenderSnapshot snap = snapshot_;
         snap.broll = built_->broll;
         snap.renderSize = {double(size.width()), double(size.height())};
+        snap.space = hdr ? media::PictureSignal::hlg : media::PictureSignal::standard;
         video_ = std::make_unique<CompositionVideo>(built_->composition, built_->clipTracks,
                                                     std::make_shared<RenderState>(std::move(snap)));
         size_ = size;
+        hdr_ = hdr;
     }
 
     BuildRequest build_;
@@ -69,6 +67,7 @@ private:
     std::optional<BuildResult> built_;
     std::unique_ptr<CompositionVideo> video_;
     QSize size_;
+    bool hdr_ = false;
 };
 
 class CompositionExportAudio final : public MixedAudio {

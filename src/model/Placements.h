@@ -26,8 +26,11 @@ struct SourceVideoInfo {
     double naturalHeight = 0;
     AffineTransform transform;
     double fps = 30;
-    double duration = 0;  // seconds
+    double duration = 0;  // seconds the file holds
     bool isHDR = false;
+    // The longer length the file's header states, when the file ends clearly
+    // before it (a recording cut off part-way).
+    std::optional<double> statedDuration;
 
     friend bool operator==(const SourceVideoInfo&, const SourceVideoInfo&) = default;
 };

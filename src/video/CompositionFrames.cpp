@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFrameReader.h"
+#include "video/WorkingSpace.h"
 
 namespace vt {
 
@@ -17,12 +18,14 @@ namespace {
 // The image takes the decoded pixels over instead of copying them. An opaque
 // picture is the same bytes premultiplied, which is the form the compositor
 // works in, so it is not converted again there.
-QImage imageOf(media::VideoFrame picture)
+CompositionFrames::Decoded decodedOf(media::VideoFrame picture)
 {
     auto* pixels = new media::PictureBytes(std::move(picture.pixels));
-    const auto format = picture.opaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
-    return QImage(pixels->data(), picture.width, picture.height, picture.bytesPerLine, format,
-                  [](void* owned) { delete static_cast<media::PictureBytes*>(owned); }, pixels);
+    QImage::Format format = picture.opaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32;
+    if (picture.deep) format = picture.opaque ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64;
+    return {QImage(pixels->data(), picture.width, picture.height, picture.bytesPerLine, format,
+                   [](void* owned) { delete static_cast<media::PictureBytes*>(owned); }, pixels),
+            picture.signal};
 }
 
 // Frames last at least this long (240 per second), so this much before a
@@ -37,7 +40,14 @@ const CompositionTrack* CompositionFrames::pictureTrack(std::int32_t trackID) co
     return track && track->kind == TrackKind::video ? track : nullptr;
 }
 
-std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime)
+std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime, media::PictureSignal space)
+{
+    auto picture = decoded(trackID, outputTime);
+    if (!picture) return std::nullopt;
+    return WorkingSpace::converted(picture->image, picture->signal, space);
+}
+
+std::optional<CompositionFrames::Decoded> CompositionFrames::decoded(std::int32_t trackID, double outputTime)
 {
     const CompositionTrack* track = pictureTrack(trackID);
     const CompositionSegment* segment = track ? track->segmentAt(outputTime) : nullptr;
@@ -46,10 +56,10 @@ std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outp
     if (!source) return std::nullopt;
     auto picture = source->frameAt(segment->sourceStart.seconds() + (outputTime - segment->outputStart.seconds()));
     if (!picture) return std::nullopt;
-    return imageOf(std::move(*picture));
+    return decodedOf(std::move(*picture));
 }
 
-std::optional<QImage> CompositionFrames::heldFrame(std::int32_t trackID, double outputTime)
+std::optional<CompositionFrames::Decoded> CompositionFrames::heldFrame(std::int32_t trackID, double outputTime)
 {
     const CompositionTrack* track = pictureTrack(trackID);
     if (!track) return std::nullopt;
@@ -65,7 +75,7 @@ std::optional<QImage> CompositionFrames::heldFrame(std::int32_t trackID, double 
     const double end = latest->sourceStart.seconds() + latest->duration.seconds();
     auto picture = source->frameAt(std::max(end - withinLastFrame, latest->sourceStart.seconds()));
     if (!picture) return std::nullopt;
-    return held_[key] = imageOf(std::move(*picture));
+    return held_[key] = decodedOf(std::move(*picture));
 }
 
 media::VideoFrameReader* CompositionFrames::reader(std::int32_t trackID, const std::filesystem::path& file)
@@ -74,7 +84,9 @@ media::VideoFrameReader* CompositionFrames::reader(std::int32_t trackID, const s
     if (auto found = readers_.find(key); found != readers_.end()) return found->second.get();
     std::unique_ptr<media::VideoFrameReader> opened;
     try {
-        opened = std::make_unique<media::VideoFrameReader>(file, maxWidth_, maxHeight_);
+        // HDR pictures come as they are coded, to be brought into the space
+        // a frame is composed in where that is cheapest.
+        opened = std::make_unique<media::VideoFrameReader>(file, maxWidth_, maxHeight_, media::HighRange::kept);
     } catch (const media::MediaError&) {
     }
     return (readers_[key] = std::move(opened)).get();

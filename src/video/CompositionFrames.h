@@ -4,6 +4,7 @@
 // decoded frame-exactly. What the frame compositor asks for a clip or B-roll
 // track. Not thread-safe: one per rendering thread.
 
+#include "platform/media/PictureSignal.h"
 #include "video/Composition.h"
 
 #include <QImage>
@@ -28,14 +29,22 @@ public:
     CompositionFrames& operator=(const CompositionFrames&) = delete;
 
     // The picture (as stored, not turned upright) of a track at an output
-    // time; nothing in a gap of the track, past its media, or for a file
+    // time, as decoded: standard range, or an HDR picture deep in its own
+    // signal. Nothing in a gap of the track, past its media, or for a file
     // that cannot be read.
-    std::optional<QImage> frame(std::int32_t trackID, double outputTime);
-    // The last picture (as stored) of the latest segment of a track that
-    // began at or before an output time: what the track holds once its media
-    // ends, where the sound laid beside it runs on. Nothing before its first
-    // segment or for a file that cannot be read.
-    std::optional<QImage> heldFrame(std::int32_t trackID, double outputTime);
+    struct Decoded {
+        QImage image;
+        media::PictureSignal signal = media::PictureSignal::standard;
+    };
+    std::optional<Decoded> decoded(std::int32_t trackID, double outputTime);
+    // The same picture in the colour space `space` (deep for HLG).
+    std::optional<QImage> frame(std::int32_t trackID, double outputTime,
+                                media::PictureSignal space = media::PictureSignal::standard);
+    // The last picture (as stored and decoded) of the latest segment of a
+    // track that began at or before an output time: what the track holds
+    // once its media ends, where the sound laid beside it runs on. Nothing
+    // before its first segment or for a file that cannot be read.
+    std::optional<Decoded> heldFrame(std::int32_t trackID, double outputTime);
 
 private:
     const CompositionTrack* pictureTrack(std::int32_t trackID) const;
@@ -47,7 +56,7 @@ private:
     std::map<std::pair<std::int32_t, std::filesystem::path>, std::unique_ptr<media::VideoFrameReader>> readers_;
     // Held pictures by track and segment: decoding one means seeking back,
     // and every picture past the end asks for it again.
-    std::map<std::pair<std::int32_t, const CompositionSegment*>, QImage> held_;
+    std::map<std::pair<std::int32_t, const CompositionSegment*>, Decoded> held_;
 };
 
 }  // namespace vt

@@ -69,15 +69,15 @@ std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime
             chosen = &*it;
             break;
         }
-    if (auto image = frames_.frame(chosen->trackID, outputTime)) return Picked{std::move(*image), chosen};
+    if (auto picture = frames_.decoded(chosen->trackID, outputTime)) return Picked{std::move(picture->image), chosen, picture->signal};
     for (const ClipTrack& clip : clips_) {
         if (clip.trackID == chosen->trackID) continue;
-        if (auto image = frames_.frame(clip.trackID, outputTime)) return Picked{std::move(*image), &clip};
+        if (auto picture = frames_.decoded(clip.trackID, outputTime)) return Picked{std::move(picture->image), &clip, picture->signal};
     }
     // Past the end of the clip's picture, where its sound runs on (phones
     // often record a little more sound than picture): its last picture
     // holds rather than black.
-    if (auto held = frames_.heldFrame(chosen->trackID, outputTime)) return Picked{std::move(*held), chosen};
+    if (auto held = frames_.heldFrame(chosen->trackID, outputTime)) return Picked{std::move(held->image), chosen, held->signal};
     return std::nullopt;
 }
 
@@ -94,7 +94,10 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime)
     if (clip) sources.clipID = clip->id;
 
     if (picked) {
+        // Brought into the frame's space when composed, on the composing
+        // thread and once framed.
         sources.upright = CompositionPicture::orient(picked->frame, clip->info);
+        sources.uprightSignal = picked->signal;
     } else {
         // No picture at this time: black of the clip's upright size, so the
         // frame is still framed as usual and captions are still drawn.
@@ -105,7 +108,7 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime)
 
     for (const BRollPlacement& p : snap.broll) {
         if (!p.trackID || !p.source || outputTime < p.start - brollLead || outputTime > p.end + brollTail) continue;
-        if (auto image = frames_.frame(*p.trackID, outputTime))
+        if (auto image = frames_.frame(*p.trackID, outputTime, snap.space))
             sources.broll[p.item.id] = CompositionPicture::orient(*image, *p.source);
     }
     return sources;
@@ -114,7 +117,7 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime)
 QImage CompositionVideo::compose(Sources sources, QSize size)
 {
     QImage image = Compositor::render(std::move(sources.upright), sources.outputTime, *sources.snapshot, sources.broll,
-                                      sources.clipID);
+                                      sources.clipID, sources.uprightSignal);
     if (size.isEmpty() || size == image.size()) return image;
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -52,7 +52,8 @@ public:
         double outputTime = 0;
         std::shared_ptr<const RenderSnapshot> snapshot;
         QImage upright;  // the clip's picture turned upright, or black
-        Compositor::BRollFrames broll;
+        media::PictureSignal uprightSignal = media::PictureSignal::standard;
+        Compositor::BRollFrames broll;  // in the snapshot's space
         std::optional<Uuid> clipID;
     };
     Sources read(double outputTime);
@@ -60,8 +61,9 @@ public:
     static QImage compose(Sources sources, QSize size = {});
 
     struct Picked {
-        QImage frame;  // as stored
+        QImage frame;  // as stored and decoded
         const ClipTrack* clip = nullptr;
+        media::PictureSignal signal = media::PictureSignal::standard;  // what the frame's values mean
     };
     // The clip whose source time the cut maps `outputTime` to (the latest
     // that has begun, 0.1 ms tolerance; else the first) and its frame; when

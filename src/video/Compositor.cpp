@@ -11,6 +11,7 @@
 #include "video/ProgressBarRenderer.h"
 #include "video/SpeakerMask.h"
 #include "video/Transitions.h"
+#include "video/WorkingSpace.h"
 #include "video/effects/ColorGrader.h"
 #include "video/effects/MatchCutRenderer.h"
 #include "video/effects/StabilizationOffset.h"
@@ -34,10 +35,14 @@ struct Frame {
     double sourceTime;          // s
     QSize size;                 // W × H
     const ItemAdjust* adjust;   // the clip's, when it has one
+    media::PictureSignal sourceSignal;  // what the source's values mean
     QImage speakerSource;       // the frame after stabilisation and shaping
     Point speakerFocus;
     bool coversSpeaker = false;
 };
+
+// What is drawn in standard range, in the space the frame is composed in.
+QImage inSpace(const QImage& standard, const Frame& f) { return WorkingSpace::standardIn(standard, f.snap.space); }
 
 QImage graded(const QImage& picture, const VideoGrade& grade, double time)
 {
@@ -45,9 +50,12 @@ QImage graded(const QImage& picture, const VideoGrade& grade, double time)
 }
 
 // Stages 4 to 6 at any size: what the B-roll split layout shows below.
+// The source is brought into the frame's space once framed: the framing
+// only moves pixels, and framed there are no more of them than the frame has.
 QImage speakerAt(const Frame& f, QSize size)
 {
-    QImage picture = reframe(f.speakerSource, size, f.snap.reframe, f.speakerFocus);
+    QImage picture = WorkingSpace::converted(reframe(f.speakerSource, size, f.snap.reframe, f.speakerFocus), f.sourceSignal,
+                                             f.snap.space);
     if (f.adjust) picture = graded(ItemAdjustGeometry::place(*f.adjust, picture, size), f.adjust->grade, f.time);
     if (f.snap.grade) picture = graded(picture, *f.snap.grade, f.time);
     return picture;
@@ -86,8 +94,9 @@ QImage withBRoll(QImage image, Frame& f, const BRollFrames& frames)
         if (!(placement.start - 0.02 <= f.time && f.time < placement.end + 0.25)) continue;
         const BRoll& item = placement.item;
         std::optional<QImage> content;
+        // Video frames come in the frame's space already; stills are standard.
         if (const auto frame = frames.find(item.id); frame != frames.end()) content = frame->second;
-        else if (item.isImage) content = BRollRenderer::image(item.path);
+        else if (const auto still = item.isImage ? BRollRenderer::image(item.path) : std::nullopt) content = inSpace(*still, f);
         if (!content || content->isNull()) continue;
         if (item.adjust) {
             content = ItemAdjustGeometry::zoomWindow(*item.adjust, ItemAdjustGeometry::shape(*item.adjust, *content));
@@ -125,18 +134,18 @@ QImage withMoves(QImage image, const Frame& f)
 // Only the layer's own rectangle is laid over the picture: the rest of the
 // frame-sized image it stands for is transparent and would leave the picture
 // as it is.
-void drawLayer(QImage& picture, const std::optional<CaptionRenderer::Layer>& layer, QSize size)
+void drawLayer(QImage& picture, const std::optional<CaptionRenderer::Layer>& layer, const Frame& f)
 {
     if (!layer || layer->image.isNull()) return;
-    const QImage& part = layer->image;
-    Kernels::drawOver(picture, part, QPointF(layer->at.x(), size.height() - layer->at.y() - part.height()));
+    const QImage part = inSpace(layer->image, f);
+    Kernels::drawOver(picture, part, QPointF(layer->at.x(), f.size.height() - layer->at.y() - part.height()));
 }
 
 QImage withCaption(QImage picture, const Frame& f, const CaptionStyle& style)
 {
     const bool behind = style.behindSubject && !f.coversSpeaker;
     if (!style.blendDarkColor && !style.knockout && !behind) {
-        drawLayer(picture, CaptionRenderer::captionLayer(f.snap.groups, style, f.time, f.size), f.size);
+        drawLayer(picture, CaptionRenderer::captionLayer(f.snap.groups, style, f.time, f.size), f);
         return picture;
     }
     const auto drawn = CaptionRenderer::captionImage(f.snap.groups, style, f.time, f.size);
@@ -146,10 +155,11 @@ QImage withCaption(QImage picture, const Frame& f, const CaptionStyle& style)
         caption = adaptiveBlend(caption, picture, *style.blendDarkColor, std::min(f.size.width(), f.size.height()) / 1080.0);
     QImage out;
     if (style.knockout) {
-        out = Kernels::blendWithAlphaMask(picture, Kernels::solid(f.size, Kernels::toColor(*style.knockout)), caption);
+        const QColor fill = WorkingSpace::standardIn(Kernels::toColor(*style.knockout), f.snap.space);
+        out = Kernels::blendWithAlphaMask(picture, Kernels::solid(f.size, fill, Kernels::workingFormat(picture)), caption);
     } else {
         out = behind ? picture.copy() : std::move(picture);
-        Kernels::drawOver(out, caption, QPointF(0, 0));
+        Kernels::drawOver(out, inSpace(caption, f), QPointF(0, 0));
     }
     if (behind) {
         if (const auto mask = SpeakerMask::mask(picture)) out = Kernels::blendWithMask(picture, out, *mask);
@@ -170,7 +180,7 @@ void drawEmoji(QImage& out, const Frame& f, const CaptionStyle& style)
     const auto line = CaptionRenderer::draw(*group, style, f.time, f.size, *context, true, 1);
     if (!line) return;
     if (const auto placed = EmojiImage::image(emoji->second, *line, f.time - group->start, f.size))
-        Kernels::drawOver(out, placed->picture, placed->transform);
+        Kernels::drawOver(out, inSpace(placed->picture, f), placed->transform);
 }
 
 RGBA accentOf(const CaptionStyle& style)
@@ -186,7 +196,7 @@ void drawProgressBar(QImage& out, const Frame& f)
     const auto& plan = f.snap.plan;
     double total = 0.1;
     if (!plan.segments.empty()) total = std::max(plan.segments.back().outputEnd(), 0.1);
-    Kernels::drawOver(out, ProgressBarRenderer::image(*f.snap.progressBar, f.time / total, accentOf(f.snap.style), f.size),
+    Kernels::drawOver(out, inSpace(ProgressBarRenderer::image(*f.snap.progressBar, f.time / total, accentOf(f.snap.style), f.size), f),
                       QPointF(0, 0));
 }
 
@@ -261,16 +271,22 @@ QImage adaptiveBlend(const QImage& caption, const QImage& picture, const RGBA& d
 }
 
 QImage render(QImage sourceIn, double t, const RenderSnapshot& snap, const BRollFrames& brollFrames,
-              const std::optional<Uuid>& clipID)
+              const std::optional<Uuid>& clipID, media::PictureSignal sourceSignal)
 {
     const QSize size = frameSize(snap);
+    // Black is black in every space.
+    if (sourceIn.isNull()) sourceSignal = snap.space;
     QImage image = sourceIn.isNull() ? Kernels::solid(size, Qt::black) : Kernels::working(sourceIn);
     sourceIn = QImage();  // `image` alone holds the picture now
-    const QImage::Format format = image.format();  // a deep source gives a deep frame
+    // In the HLG signal every frame is deep; in standard range a deep
+    // standard source gives a deep frame.
+    QImage::Format format = image.format();
+    if (snap.space == media::PictureSignal::hlg) format = Kernels::kDeepFormat;
+    else if (sourceSignal != media::PictureSignal::standard) format = Kernels::kFormat;
     const ItemAdjust* adjust = nullptr;
     if (clipID)
         if (const auto found = snap.clipAdjust.find(*clipID); found != snap.clipAdjust.end()) adjust = &found->second;
-    Frame f{snap, t, snap.plan.sourceTime(t), size, adjust, {}, {}};
+    Frame f{snap, t, snap.plan.sourceTime(t), size, adjust, sourceSignal, {}, {}};
 
     // 1–3: focus, stabilisation, shape.
     Point focus{0.5, 0.5};
@@ -291,7 +307,7 @@ QImage render(QImage sourceIn, double t, const RenderSnapshot& snap, const BRoll
     // 7–9: zoom punch, B-roll, cut transition.
     if (snap.transition == CutTransition::zoomPunch) image = zoomPunch(image, f);
     if (!snap.broll.empty()) image = withBRoll(std::move(image), f, brollFrames);
-    image = Transitions::apply(snap.transition, image, t, snap.plan, size);
+    image = Transitions::apply(snap.transition, image, t, snap.plan, size, snap.space);
     // 10: camera moves and picture looks.
     if (!snap.motions.empty()) image = withMoves(std::move(image), f);
 
@@ -311,14 +327,14 @@ QImage render(QImage sourceIn, double t, const RenderSnapshot& snap, const BRoll
     }
 
     // 13–16: hook, match cuts, progress bar, overlay looks.
-    if (snap.hook) drawLayer(out, CaptionRenderer::hookLayer(*snap.hook, t, size), size);
+    if (snap.hook) drawLayer(out, CaptionRenderer::hookLayer(*snap.hook, t, size), f);
     for (const PlacedMatchCut& placed : snap.matchCuts) {
         if (!(placed.start <= t && t < placed.start + placed.cut.duration)) continue;
         if (const auto card = MatchCutRenderer::image(placed, t - placed.start, size))
-            Kernels::drawOver(out, *card, QPointF(0, 0));
+            Kernels::drawOver(out, inSpace(*card, f), QPointF(0, 0));
     }
     if (snap.progressBar) drawProgressBar(out, f);
-    if (!snap.motions.empty()) out = LookRenderer::overlay(out, snap.motions, t, size);
+    if (!snap.motions.empty()) out = LookRenderer::overlay(out, snap.motions, t, size, snap.space);
     if (out.size() != size) out = out.copy(0, out.height() - size.height(), size.width(), size.height());
     return out.format() == format ? out : out.convertToFormat(format);
 }

@@ -8,7 +8,7 @@
 //
 // Geometry is the image geometry of the whole compositor: output pixels,
 // origin bottom-left, y up; normalised points (face, focus, anchors) likewise
-// from 0 to 1. Pictures are premultiplied ARGB32.
+// from 0 to 1. Pictures are premultiplied ARGB32, or RGBA64 when deep.
 //
 // Threads: render() is a pure function of its arguments; it touches no
 // shared mutable data but the thread-safe still, emoji and person-mask
@@ -36,13 +36,16 @@ using BRollFrames = std::map<Uuid, QImage>;
 // 16384 (a size that is not a number counts as 1).
 QSize frameSize(const RenderSnapshot& snap);
 
-// The composed frame at output time `time`, exactly frameSize(snap). A null
-// `source` stands for a black frame of the render size. `clipID` names the
-// clip the frame came from, for its adjustment. A source handed over
-// (moved in) and shared with nobody may be drawn on in place, which saves
-// copying the frame.
+// The composed frame at output time `time`, exactly frameSize(snap), in the
+// snapshot's space (deep in HLG). A null `source` stands for a black frame of
+// the render size. `clipID` names the clip the frame came from, for its
+// adjustment. `sourceSignal` says what the source's values mean; framed, it
+// is brought into the snapshot's space (B-roll frames come in that space
+// already). A source handed over (moved in) and shared with nobody may be
+// drawn on in place, which saves copying the frame.
 QImage render(QImage source, double time, const RenderSnapshot& snap, const BRollFrames& brollFrames = {},
-              const std::optional<Uuid>& clipID = std::nullopt);
+              const std::optional<Uuid>& clipID = std::nullopt,
+              media::PictureSignal sourceSignal = media::PictureSignal::standard);
 
 // `image` framed into `size`: smart and center fill the frame and crop
 // around `focus` (as far as the picture allows); fit shows all of it over a

@@ -3,6 +3,7 @@
 #include "video/Kernels.h"
 #include "video/MotionRenderer.h"
 #include "video/Transitions.h"
+#include "video/WorkingSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ QImage picture(const QImage& image, const std::vector<PlacedMotion>& motions, do
     return out;
 }
 
-QImage overlay(const QImage& frame, const std::vector<PlacedMotion>& motions, double t, QSize)
+QImage overlay(const QImage& frame, const std::vector<PlacedMotion>& motions, double t, QSize, media::PictureSignal space)
 {
     QImage out = frame;
     forEachActive(motions, t, [&](const Active& a) {
@@ -92,6 +93,7 @@ QImage overlay(const QImage& frame, const std::vector<PlacedMotion>& motions, do
         default: return;
         }
         if (alpha <= 0.001) return;
+        color = WorkingSpace::standardIn(color, space);
         color.setAlphaF(static_cast<float>(std::min(alpha, 1.0)));
         out = out.copy();
         Kernels::fillOver(out, color);

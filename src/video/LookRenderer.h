@@ -8,6 +8,7 @@
 // thread.
 
 #include "model/Placements.h"
+#include "platform/media/PictureSignal.h"
 
 #include <QImage>
 #include <QSize>
@@ -19,7 +20,9 @@ namespace vt::LookRenderer {
 // The picture with the picture looks active at `time` applied in list order.
 QImage picture(const QImage& picture, const std::vector<PlacedMotion>& motions, double time, QSize size);
 
-// The frame with the overlay looks active at `time` laid over it in order.
-QImage overlay(const QImage& frame, const std::vector<PlacedMotion>& motions, double time, QSize size);
+// The frame with the overlay looks active at `time` laid over it in order;
+// the flash is standard white in the space the frame is composed in.
+QImage overlay(const QImage& frame, const std::vector<PlacedMotion>& motions, double time, QSize size,
+               media::PictureSignal space = media::PictureSignal::standard);
 
 }  // namespace vt::LookRenderer

@@ -36,6 +36,7 @@ SourceVideoInfo loadSourceVideoInfo(const std::filesystem::path& file)
     const double rate = double(float(facts->nominalFrameRate));
     info.fps = rate > 1 ? std::min(rate, 60.0) : 30;
     info.duration = facts->fileDuration;
+    info.statedDuration = facts->statedDuration;
     info.isHDR = facts->isHDR;
     return info;
 }

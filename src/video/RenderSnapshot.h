@@ -18,6 +18,7 @@
 #include "model/VideoGrade.h"
 #include "model/VolumeEnvelope.h"
 #include "platform/SharedList.h"
+#include "platform/media/PictureSignal.h"
 #include "platform/Uuid.h"
 
 #include <map>
@@ -66,6 +67,9 @@ struct RenderSnapshot {
     std::map<Uuid, ItemAdjust> clipAdjust;
     std::optional<std::string> effectsAudio;     // path of the rendered effects track
     double effectsVolume = 0;                    // dB
+    // The colour space frames are composed in: standard range, or the HLG
+    // signal for an HDR export (see WorkingSpace).
+    media::PictureSignal space = media::PictureSignal::standard;
 };
 
 // The one place the main thread and the rendering threads meet. The value is

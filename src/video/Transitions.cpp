@@ -1,6 +1,7 @@
 #include "video/Transitions.h"
 
 #include "video/Kernels.h"
+#include "video/WorkingSpace.h"
 
 #include <QTransform>
 
@@ -28,7 +29,8 @@ QImage zoom(const QImage& image, double scale)
     return Kernels::warp(image, t, image.size(), Kernels::Edges::clamp);
 }
 
-QImage apply(CutTransition transition, const QImage& frame, double t, const EditPlan& plan, QSize size)
+QImage apply(CutTransition transition, const QImage& frame, double t, const EditPlan& plan, QSize size,
+             media::PictureSignal space)
 {
     if (transition == CutTransition::none || transition == CutTransition::zoomPunch) return frame;
     const auto cut = nearestCut(t, plan);
@@ -44,8 +46,9 @@ QImage apply(CutTransition transition, const QImage& frame, double t, const Edit
         const double k = d < 0 ? 1 + d / 0.1 : 1 - d / 0.22;
         if (k <= 0) return frame;
         QImage out = frame.copy();
-        Kernels::fillOver(out, transition == CutTransition::flash ? QColor::fromRgbF(1, 1, 1, 0.85 * k)
-                                                                  : QColor::fromRgbF(0, 0, 0, std::min(k, 1.0)));
+        Kernels::fillOver(out, transition == CutTransition::flash
+                                   ? WorkingSpace::standardIn(QColor::fromRgbF(1, 1, 1, float(0.85 * k)), space)
+                                   : QColor::fromRgbF(0, 0, 0, float(std::min(k, 1.0))));
         return out;
     }
     case CutTransition::whip: {

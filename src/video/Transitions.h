@@ -8,6 +8,7 @@
 
 #include "model/CutTransition.h"
 #include "model/EditPlan.h"
+#include "platform/media/PictureSignal.h"
 
 #include <QImage>
 #include <QSize>
@@ -19,7 +20,9 @@ namespace vt::Transitions {
 // The frame with `transition` drawn at output time `time`; the frame itself
 // when nothing applies (none, zoom punch, a plan of one segment, away from
 // every cut).
-QImage apply(CutTransition transition, const QImage& frame, double time, const EditPlan& plan, QSize size);
+// The flash is standard white in the space the frame is composed in.
+QImage apply(CutTransition transition, const QImage& frame, double time, const EditPlan& plan, QSize size,
+             media::PictureSignal space = media::PictureSignal::standard);
 
 // time − (the nearest cut), negative before it; on a tie the earlier cut
 // wins. None for a plan of fewer than two segments.

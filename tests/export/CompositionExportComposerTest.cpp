@@ -2,7 +2,6 @@
 
 #include "captions/CaptionRenderer.h"
 #include "export/Exporter.h"
-#include "export/HlgPicture.h"
 #include "platform/MediaProbe.h"
 #include "support/CaptionLines.h"
 #include "support/TestSupport.h"
@@ -188,23 +187,4 @@ TEST(CompositionExportComposer, ExportsTheCutWithCaptionsAndSound)
         EXPECT_LT(offGreyShare(decodedFrame(dir / "out.mp4", 0.2, dir / "before.png")), 0.001);
         EXPECT_GT(offGreyShare(decodedFrame(dir / "out.mp4", 0.9, dir / "during.png")), 0.003);
     }
-}
-
-// Standard white sits at 75 % of the HLG signal, black at 0, and a pure
-// BT.709 red keeps some green and blue once expressed in BT.2020 primaries.
-TEST(CompositionExportComposer, HDRFramesCarryStandardPicturesIntoHLG)
-{
-    QImage picture(3, 1, QImage::Format_ARGB32_Premultiplied);
-    picture.setPixel(0, 0, qRgb(255, 255, 255));
-    picture.setPixel(1, 0, qRgb(0, 0, 0));
-    picture.setPixel(2, 0, qRgb(255, 0, 0));
-    const QImage hlg = HlgPicture::fromStandard(picture);
-    ASSERT_EQ(hlg.format(), QImage::Format_RGBX64);
-    const auto* px = reinterpret_cast<const QRgba64*>(hlg.constScanLine(0));
-    EXPECT_NEAR(px[0].red() / 65535.0, 0.75, 0.005);
-    EXPECT_EQ(px[0].red(), px[0].blue());
-    EXPECT_EQ(px[1].green(), 0);
-    EXPECT_GT(px[2].red(), px[2].green());
-    EXPECT_GT(px[2].green(), 0);
-    EXPECT_LT(px[2].red(), px[0].red());
 }

@@ -156,7 +156,7 @@ TEST_F(ExportActionTest, RequestsThatCannotRun)
     EXPECT_FALSE(action.isExporting());
     EXPECT_FALSE(action.exportProgress());
 
-    host.info = SourceVideoInfo{1080, 1920, {}, 30, 10, false};
+    host.info = SourceVideoInfo{1080, 1920, {}, 30, 10, false, std::nullopt};
     host.clipsLoading = true;
     action.startExport(dir / "b.mp4");
     waitForEnd(action);

@@ -77,7 +77,7 @@ TEST(ExportSettings, NearestFrameRate)
 
 TEST(ExportSettings, RotatedSourceCountsByItsShownSize)
 {
-    SourceVideoInfo info{1920, 1080, {0, 1, -1, 0, 1080, 0}, 30, 10, false};
+    SourceVideoInfo info{1920, 1080, {0, 1, -1, 0, 1080, 0}, 30, 10, false, std::nullopt};
     ExportBasis basis = ExportBasis::of(OutputAspect::vertical, info);
     EXPECT_EQ(basis.sourceSize, (Size{1080, 1920}));
     EXPECT_EQ(ExportBasis::of(OutputAspect::landscape, std::nullopt).sourceSize, (Size{1920, 1080}));

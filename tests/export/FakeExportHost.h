@@ -22,7 +22,7 @@ inline TimedWord timed(std::string text, double start)
 
 class FakeExportHost : public ExportHost {
 public:
-    std::optional<SourceVideoInfo> info = SourceVideoInfo{1080, 1920, {}, 30, 10, false};
+    std::optional<SourceVideoInfo> info = SourceVideoInfo{1080, 1920, {}, 30, 10, false, std::nullopt};
     double length = 0.6;
     std::vector<TimedWord> words{timed("Hello", 0), timed("there.", 0.35)};
     QImage thumbnail;

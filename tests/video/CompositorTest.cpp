@@ -471,5 +471,36 @@ TEST(Compositor, DeepSourcesGiveDeepFramesOfTheSamePicture)
     EXPECT_LT(far, shallow.width() * shallow.height() / 100);
 }
 
+// In the HLG signal of an HDR export an HLG source's picture is kept as it
+// is, and what is drawn in standard range lands where standard range belongs
+// in HLG: the caption's white at 75 % of the signal, not at its peak. A
+// standard source is carried into HLG the same way.
+TEST(Compositor, HlgFramesKeepTheSourceAndCarryWhatIsDrawnIntoHlg)
+{
+    QImage source(144, 256, QImage::Format_RGBA64_Premultiplied);
+    source.fill(QColor::fromRgba64(20000, 30000, 40000));
+    RenderSnapshot snap = snapshot(144, 256);
+    snap.space = media::PictureSignal::hlg;
+    snap.groups = {line({"WHITE"})};  // white letters, no outline or shadow
+
+    const QImage frame = Compositor::render(source, 0.5, snap, {}, std::nullopt, media::PictureSignal::hlg);
+    ASSERT_EQ(frame.format(), QImage::Format_RGBA64_Premultiplied);
+    const auto* corner = reinterpret_cast<const quint16*>(frame.constScanLine(2));
+    EXPECT_NEAR(corner[8], 20000, 2);
+    EXPECT_NEAR(corner[9], 30000, 2);
+    EXPECT_NEAR(corner[10], 40000, 2);
+    quint16 brightest = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint16*>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x) brightest = std::max(brightest, row[4 * x]);
+    }
+    EXPECT_NEAR(brightest / 65535.0, 0.75, 0.01) << "the caption's white";
+
+    // A black source in HLG is deep as well.
+    EXPECT_EQ(Compositor::render(QImage(), 0.5, snap).format(), QImage::Format_RGBA64_Premultiplied);
+    const QImage carried = Compositor::render(test::solidFrame(144, 256, Qt::white), 0.5, snap);
+    EXPECT_NEAR(reinterpret_cast<const quint16*>(carried.constScanLine(2))[8] / 65535.0, 0.75, 0.005);
+}
+
 }  // namespace
 }  // namespace vt

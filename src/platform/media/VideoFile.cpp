@@ -2,22 +2,19 @@
 
 #include "platform/UsableCores.h"
 #include "platform/media/FFmpeg.h"
+#include "platform/media/FileLength.h"
+#include "platform/media/FrameConverter.h"
 
 extern "C" {
 #include <libavutil/display.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vt::media {
 namespace {
-
-struct ScalerFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 
 // Seeking costs a keyframe's worth of decoding; decoding forward is cheaper
 // for a gap shorter than this.
@@ -40,23 +37,30 @@ int clockwiseRotation(const AVStream* stream)
     return ((quarter % 4) + 4) % 4 * 90;
 }
 
-Picture rotated(Picture in, int rotation)
+// Rows `bytesPerLine` apart, turned clockwise by `rotation` into a picture
+// of its own.
+Picture rotated(const std::uint8_t* rows, int bytesPerLine, int width, int height, int rotation)
 {
-    if (rotation == 0) return in;
     Picture out;
-    const bool swap = rotation != 180;
-    out.width = swap ? in.height : in.width;
-    out.height = swap ? in.width : in.height;
-    out.bgra.resize(in.bgra.size());
-    auto* src = reinterpret_cast<const std::uint32_t*>(in.bgra.data());
+    const bool swap = rotation == 90 || rotation == 270;
+    out.width = swap ? height : width;
+    out.height = swap ? width : height;
+    out.bgra.resize(static_cast<std::size_t>(width) * height * 4);
+    if (rotation == 0) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(out.bgra.data() + static_cast<std::size_t>(y) * width * 4, rows + static_cast<std::ptrdiff_t>(y) * bytesPerLine,
+                        static_cast<std::size_t>(width) * 4);
+        return out;
+    }
     auto* dst = reinterpret_cast<std::uint32_t*>(out.bgra.data());
-    for (int y = 0; y < in.height; ++y) {
-        for (int x = 0; x < in.width; ++x) {
+    for (int y = 0; y < height; ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * bytesPerLine);
+        for (int x = 0; x < width; ++x) {
             int ox = x, oy = y;
-            if (rotation == 90) { ox = in.height - 1 - y; oy = x; }
-            else if (rotation == 180) { ox = in.width - 1 - x; oy = in.height - 1 - y; }
-            else { ox = y; oy = in.width - 1 - x; }
-            dst[oy * out.width + ox] = src[y * in.width + x];
+            if (rotation == 90) { ox = height - 1 - y; oy = x; }
+            else if (rotation == 180) { ox = width - 1 - x; oy = height - 1 - y; }
+            else if (rotation == 270) { ox = y; oy = width - 1 - x; }
+            dst[oy * out.width + ox] = src[x];
         }
     }
     return out;
@@ -65,10 +69,12 @@ Picture rotated(Picture in, int rotation)
 }  // namespace
 
 struct VideoFile::Impl {
+    std::filesystem::path file;
     ff::InputPtr input;
     int streamIndex = -1;
     ff::CodecPtr decoder;
-    std::unique_ptr<SwsContext, ScalerFreer> scaler;
+    ff::FrameConverter converter{SWS_AREA};
+    std::vector<std::uint8_t> rows;  // the converted picture, before it is turned
     ff::FramePtr current = ff::makeFrame();  // the latest decoded frame
     bool hasCurrent = false;
     double currentTime = 0;
@@ -174,27 +180,23 @@ struct VideoFile::Impl {
 
     Picture convert(const AVFrame* f, int maxSide)
     {
+        const int shownWidth = ff::displayedWidth(f->width, sampleAspect());
         double scale = 1;
-        if (maxSide > 0) scale = std::min(1.0, static_cast<double>(maxSide) / std::max(f->width, f->height));
-        Picture out;
-        out.width = std::max(1, static_cast<int>(std::lround(f->width * scale)));
-        out.height = std::max(1, static_cast<int>(std::lround(f->height * scale)));
-        // Room for the converter's whole-block writes past the last line.
-        constexpr std::size_t overrun = 256;
-        out.bgra.resize(static_cast<std::size_t>(out.width) * out.height * 4 + overrun);
-        scaler.reset(sws_getCachedContext(scaler.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                          out.width, out.height, AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr));
-        if (!scaler) throw MediaError("Couldn't convert the video picture");
-        std::uint8_t* planes[4] = {out.bgra.data(), nullptr, nullptr, nullptr};
-        int strides[4] = {out.width * 4, 0, 0, 0};
-        sws_scale(scaler.get(), f->data, f->linesize, 0, f->height, planes, strides);
-        out.bgra.resize(out.bgra.size() - overrun);
-        return rotated(std::move(out), clockwiseRotation(stream()));
+        if (maxSide > 0) scale = std::min(1.0, static_cast<double>(maxSide) / std::max(shownWidth, f->height));
+        const int width = std::max(1, static_cast<int>(std::lround(shownWidth * scale)));
+        const int height = std::max(1, static_cast<int>(std::lround(f->height * scale)));
+        const auto layout = ff::FrameConverter::layoutOf(f, width, false);
+        rows.resize(static_cast<std::size_t>(layout.bytesPerLine) * height);
+        converter.convert(f, layout, width, height, rows.data());
+        return rotated(rows.data(), layout.bytesPerLine, width, height, clockwiseRotation(stream()));
     }
+
+    AVRational sampleAspect() const { return ff::sampleAspect(input.get(), input->streams[streamIndex]); }
 };
 
 VideoFile::VideoFile(const std::filesystem::path& file) : impl_(std::make_unique<Impl>())
 {
+    impl_->file = file;
     impl_->input = ff::openInput(file.string());
     const AVFormatContext* in = impl_->input.get();
     for (unsigned i = 0; i < in->nb_streams; ++i) {
@@ -213,11 +215,16 @@ bool VideoFile::hasVideo() const { return impl_->streamIndex >= 0; }
 VideoFacts VideoFile::facts() const
 {
     VideoFacts facts;
-    if (impl_->input->duration != AV_NOPTS_VALUE && impl_->input->duration > 0)
-        facts.duration = static_cast<double>(impl_->input->duration) / AV_TIME_BASE;
+    try {
+        // Read on an input of its own: this one stays where frames() reads.
+        facts.duration = ff::lengthOf(ff::openInput(impl_->file.string()).get()).held;
+    } catch (const MediaError&) {
+        if (impl_->input->duration != AV_NOPTS_VALUE && impl_->input->duration > 0)
+            facts.duration = static_cast<double>(impl_->input->duration) / AV_TIME_BASE;
+    }
     if (!hasVideo()) return facts;
     const AVStream* s = impl_->stream();
-    facts.width = s->codecpar->width;
+    facts.width = ff::displayedWidth(s->codecpar->width, impl_->sampleAspect());
     facts.height = s->codecpar->height;
     facts.rotation = clockwiseRotation(s);
     const AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;

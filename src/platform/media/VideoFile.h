@@ -22,11 +22,11 @@ struct Picture {
 };
 
 struct VideoFacts {
-    int width = 0;            // coded picture size, before rotation
+    int width = 0;            // displayed picture size (square pixels), before rotation
     int height = 0;
     int rotation = 0;         // clockwise degrees the picture is turned for display: 0, 90, 180 or 270
     double fps = 30;
-    double duration = 0;      // seconds
+    double duration = 0;      // seconds the file holds (less than its header states when it was cut short)
     bool isHDR = false;       // PQ or HLG transfer
 };
 

@@ -1,10 +1,10 @@
 #include "platform/media/VideoFrameReader.h"
 
 #include "platform/media/FFmpeg.h"
+#include "platform/media/FrameConverter.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -14,10 +14,6 @@ namespace vt::media {
 
 namespace {
 
-struct ScalerFreer {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
 constexpr double unknown = -1e300;
 
 }  // namespace
@@ -25,7 +21,7 @@ constexpr double unknown = -1e300;
 struct VideoFrameReader::Impl {
     ff::InputPtr input;
     ff::CodecPtr decoder;
-    std::unique_ptr<SwsContext, ScalerFreer> scaler;
+    ff::FrameConverter converter{SWS_BILINEAR};
     ff::PacketPtr packet = ff::makePacket();
     ff::FramePtr shown = ff::makeFrame();  // the last frame handed out or passed over
     ff::FramePtr ahead = ff::makeFrame();  // decoded, starts after the last request
@@ -35,6 +31,8 @@ struct VideoFrameReader::Impl {
     double frameDuration = 1.0 / 30;
     int maxWidth = 0;
     int maxHeight = 0;
+    HighRange highRange = HighRange::toStandard;
+    AVRational sampleAspect{1, 1};
     bool hasShown = false;
     bool hasAhead = false;
     bool inputDone = false;
@@ -53,6 +51,7 @@ struct VideoFrameReader::Impl {
         if (stream < 0) throw MediaError("The file has no video track.");
         const AVStream* s = input->streams[stream];
         timeBase = s->time_base;
+        sampleAspect = ff::sampleAspect(input.get(), input->streams[stream]);
         for (AVRational r : {s->avg_frame_rate, s->r_frame_rate})
             if (r.num > 0 && r.den > 0) {
                 frameDuration = 1.0 / av_q2d(r);
@@ -181,38 +180,34 @@ struct VideoFrameReader::Impl {
 
     VideoFrame convert(const AVFrame* f)
     {
-        int w = f->width, h = f->height;
+        int w = ff::displayedWidth(f->width, sampleAspect), h = f->height;
         if (maxWidth > 0 && maxHeight > 0 && (w > maxWidth || h > maxHeight)) {
             const double scale = std::min(double(maxWidth) / w, double(maxHeight) / h);
             w = std::max(1, int(std::lround(w * scale)));
             h = std::max(1, int(std::lround(h * scale)));
         }
-        scaler.reset(sws_getCachedContext(scaler.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
-                                          AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-        if (!scaler) throw MediaError("Couldn't convert the video's pictures");
         VideoFrame out;
         out.width = w;
         out.height = h;
-        out.bytesPerLine = w * 4;
-        // The converter writes whole blocks of pixels: on a width that is not
-        // a multiple of its block it runs past the end of the last line.
-        constexpr std::size_t overrun = 256;
-        out.pixels.resize(static_cast<std::size_t>(out.bytesPerLine) * h + overrun);
-        uint8_t* planes[4] = {out.pixels.data(), nullptr, nullptr, nullptr};
-        int strides[4] = {out.bytesPerLine, 0, 0, 0};
-        sws_scale(scaler.get(), f->data, f->linesize, 0, f->height, planes, strides);
-        out.pixels.resize(out.pixels.size() - overrun);
         out.time = startOf(f);
         const AVPixFmtDescriptor* described = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(f->format));
         out.opaque = described && !(described->flags & AV_PIX_FMT_FLAG_ALPHA);
+        const auto layout = ff::FrameConverter::layoutOf(f, w, highRange == HighRange::kept);
+        out.deep = layout.deep;
+        out.signal = layout.signal;
+        out.bytesPerLine = layout.bytesPerLine;
+        out.pixels.resize(static_cast<std::size_t>(out.bytesPerLine) * h);
+        converter.convert(f, layout, w, h, out.pixels.data());
         return out;
     }
 };
 
-VideoFrameReader::VideoFrameReader(const std::filesystem::path& file, int maxWidth, int maxHeight) : impl_(std::make_unique<Impl>())
+VideoFrameReader::VideoFrameReader(const std::filesystem::path& file, int maxWidth, int maxHeight, HighRange highRange)
+    : impl_(std::make_unique<Impl>())
 {
     impl_->maxWidth = maxWidth;
     impl_->maxHeight = maxHeight;
+    impl_->highRange = highRange;
     impl_->open(file);
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // Decodes the first video track of a file into 8-bit BGRA pictures (the byte
-// order of a little-endian ARGB32 image), optionally scaled down. Frames are
-// found frame-exactly by time: the frame on screen at a time is the last one
+// order of a little-endian ARGB32 image), or HDR ones deep (see HighRange),
+// optionally scaled down, each read with its own colour matrix and range and
+// shown at its displayed shape (pixels that are not square are made so).
+// Frames are found frame-exactly by time: the frame on screen at a time is the last one
 // that starts at or before it. Reading forward decodes on; a time behind the
 // last one, or past the next keyframe, seeks to the keyframe before it first.
 // Pictures come out as stored, not turned upright. Not thread-safe: one
 // reader per thread.
+
+#include "platform/media/PictureSignal.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,18 +45,27 @@ using PictureBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8
 struct VideoFrame {
     int width = 0;
     int height = 0;
-    int bytesPerLine = 0;
-    PictureBytes pixels;  // BGRA, height × bytesPerLine bytes
+    int bytesPerLine = 0;  // a little more than the pixels of a row need
+    PictureBytes pixels;   // height × bytesPerLine bytes: BGRA, or RGBA of 16 bits when deep
     double time = 0;                   // seconds in the file where the frame starts
-    bool opaque = true;                // the track has no alpha: every alpha byte is 255
+    bool opaque = true;                // the track has no alpha: every alpha value is the largest
+    bool deep = false;                 // 16-bit little-endian R G B A (QImage's RGBA64 layout)
+    PictureSignal signal = PictureSignal::standard;  // what the values mean
+};
+
+// What becomes of HDR (HLG or PQ) pictures.
+enum class HighRange {
+    toStandard,  // brought into standard range, 8-bit BGRA like every other picture
+    kept,        // as coded: deep pictures in their own signal and BT.2020 primaries
 };
 
 class VideoFrameReader {
 public:
     // Frames are scaled down, aspect kept, so that neither side exceeds
-    // maxWidth × maxHeight (0 × 0 keeps the encoded size). Throws MediaError
+    // maxWidth × maxHeight (0 × 0 keeps the displayed size). Throws MediaError
     // when the file cannot be opened or its video cannot be decoded.
-    explicit VideoFrameReader(const std::filesystem::path& file, int maxWidth = 0, int maxHeight = 0);
+    explicit VideoFrameReader(const std::filesystem::path& file, int maxWidth = 0, int maxHeight = 0,
+                              HighRange highRange = HighRange::toStandard);
     ~VideoFrameReader();
     VideoFrameReader(const VideoFrameReader&) = delete;
     VideoFrameReader& operator=(const VideoFrameReader&) = delete;

@@ -1,6 +1,8 @@
 #include "platform/media/VideoProbe.h"
 
 #include "platform/media/FFmpeg.h"
+#include "platform/media/FileLength.h"
+#include "platform/media/FrameConverter.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -41,26 +43,6 @@ double rateOf(const AVStream* s)
     return 0;
 }
 
-double seconds(int64_t ticks, AVRational base) { return ticks == AV_NOPTS_VALUE ? 0 : double(ticks) * av_q2d(base); }
-
-double fileDuration(const AVFormatContext* input)
-{
-    if (input->duration != AV_NOPTS_VALUE && input->duration > 0) return double(input->duration) / AV_TIME_BASE;
-    double longest = 0;
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const AVStream* s = input->streams[i];
-        if (s->duration != AV_NOPTS_VALUE) longest = std::max(longest, seconds(s->start_time, s->time_base) + seconds(s->duration, s->time_base));
-    }
-    return longest;
-}
-
-double streamEnd(const AVFormatContext* input, const AVStream* s)
-{
-    if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
-        return std::max(0.0, seconds(s->start_time, s->time_base)) + seconds(s->duration, s->time_base);
-    return fileDuration(input);
-}
-
 }  // namespace
 
 std::optional<VideoTrackFacts> probeVideo(const std::filesystem::path& file)
@@ -68,14 +50,16 @@ std::optional<VideoTrackFacts> probeVideo(const std::filesystem::path& file)
     ff::InputPtr input = ff::openInput(file.string());
     const int index = firstVideoStream(input.get());
     if (index < 0) return std::nullopt;
-    const AVStream* s = input->streams[index];
+    AVStream* s = input->streams[index];
     VideoTrackFacts facts;
-    facts.width = s->codecpar->width;
+    facts.width = ff::displayedWidth(s->codecpar->width, ff::sampleAspect(input.get(), s));
     facts.height = s->codecpar->height;
     facts.rotation = clockwiseRotation(s);
     facts.nominalFrameRate = rateOf(s);
-    facts.fileDuration = fileDuration(input.get());
-    facts.trackEnd = streamEnd(input.get(), s);
+    const ff::FileLength length = ff::lengthOf(input.get());
+    facts.fileDuration = length.held;
+    if (length.endsEarly()) facts.statedDuration = length.stated;
+    facts.trackEnd = length.streamEnd(input.get(), index);
     const AVColorTransferCharacteristic trc = s->codecpar->color_trc;
     facts.isHDR = trc == AVCOL_TRC_SMPTE2084 || trc == AVCOL_TRC_ARIB_STD_B67;
     return facts;
@@ -87,7 +71,7 @@ std::optional<double> audioTrackEnd(const std::filesystem::path& file)
         ff::InputPtr input = ff::openInput(file.string());
         const int index = ff::firstAudioStream(input.get());
         if (index < 0) return std::nullopt;
-        return streamEnd(input.get(), input->streams[index]);
+        return ff::lengthOf(input.get()).streamEnd(input.get(), index);
     } catch (const MediaError&) {
         return std::nullopt;
     }

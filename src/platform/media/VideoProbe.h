@@ -1,7 +1,9 @@
 #pragma once
-// What a video file says about its first video track: encoded size, display
-// rotation, frame rate, length and whether the picture is HDR. Plain numbers;
-// the model turns them into its own record.
+// What a video file says about its first video track: displayed size,
+// display rotation, frame rate, length and whether the picture is HDR. Plain
+// numbers; the model turns them into its own record. Lengths are what the
+// file holds: a file cut short of the length its header states is as long
+// as its last packets, and says what it states.
 
 #include <filesystem>
 #include <optional>
@@ -9,11 +11,12 @@
 namespace vt::media {
 
 struct VideoTrackFacts {
-    int width = 0;               // encoded pixels, before rotation
+    int width = 0;               // displayed pixels (the coded width stretched by the sample aspect ratio), before rotation
     int height = 0;
     int rotation = 0;            // clockwise quarter turns to show the picture upright: 0, 90, 180 or 270
     double nominalFrameRate = 0; // average frames per second as stored; 0 when the file states none
     double fileDuration = 0;     // seconds, the whole file
+    std::optional<double> statedDuration;  // seconds the header states, when the file ends clearly before that
     double trackEnd = 0;         // seconds, where the video track's last frame ends
     bool isHDR = false;          // PQ or HLG transfer
 };

@@ -143,9 +143,13 @@ PreviewPanel::PreviewPanel(EditorModel& editor, PlayerFrames* frames, QWidget* p
 
 void PreviewPanel::refreshUnreadable()
 {
-    const auto notice = editor_.unreadableClipsNotice();
-    unreadableNote_->setVisible(notice.has_value());
-    unreadableNote_->setText(notice ? QString::fromStdString(*notice) : QString());
+    // One note for what is wrong with the media: clips left out, then clips
+    // whose file ends early.
+    QStringList notices;
+    for (const auto& notice : {editor_.unreadableClipsNotice(), editor_.endingEarlyNotice()})
+        if (notice) notices << QString::fromStdString(*notice);
+    unreadableNote_->setVisible(!notices.isEmpty());
+    unreadableNote_->setText(notices.join(QLatin1Char('\n')));
     unreadableNote_->setAccessibleName(unreadableNote_->text());
 }
 

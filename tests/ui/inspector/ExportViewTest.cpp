@@ -44,7 +44,7 @@ protected:
     void open(bool hdr = false, Project project = test::sampleProject())
     {
         auto media = std::make_shared<test::FakeMedia>();
-        SourceVideoInfo info{1080, 1920, {}, 30, 10, hdr};
+        SourceVideoInfo info{1080, 1920, {}, 30, 10, hdr, std::nullopt};
         media->videos[project.videoPath] = info;
         host.info = info;
         editor = std::make_unique<EditorModel>(std::move(project), nullptr,

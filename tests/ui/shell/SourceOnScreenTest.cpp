@@ -1,0 +1,125 @@
+// Sources as they were recorded, on the real window: the preview shows a
+// phone's BT.709 picture in the colours the exported file has, and a
+// recording cut off part-way is as long as it holds, with the preview saying
+// once where it ends.
+
+#include "ShellRig.h"
+
+#include "app/AppSettings.h"
+#include "export/ExportAction.h"
+#include "model/TimeFormat.h"
+#include "platform/MediaProbe.h"
+#include "platform/media/VideoFile.h"
+#include "support/ColourCharts.h"
+#include "support/TestVideos.h"
+#include "support/Waits.h"
+#include "ui/editor/EditorView.h"
+#include "ui/editor/PlayerLayerView.h"
+#include "ui/editor/PreviewPanel.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vt {
+namespace {
+
+using test::Shell;
+
+// Opens a project of one whole file on the real window and waits for its
+// player. The editor's tips are taken as seen: their scrim would dim the
+// picture on the screen shots.
+EditorModel* openOn(Shell& shell, const std::filesystem::path& file, double seconds)
+{
+    AppSettings::set("editorTipsSeen", true);
+    Project project;
+    project.name = "Chart";
+    project.videoPath = file.string();
+    project.sourceDuration = seconds;
+    ProjectStore::save(project);
+    shell.app.open(project);
+    if (shell.app.screen() != Screen::editor || !shell.waitForPlayer()) return nullptr;
+    return shell.app.editor();
+}
+
+QRect scaled(const QRect& r, double k)
+{
+    return QRect(int(std::lround(r.x() * k)), int(std::lround(r.y() * k)), int(std::lround(r.width() * k)),
+                 int(std::lround(r.height() * k)));
+}
+
+// With VT_WINDOW_SHOTS, the exported frame is saved beside the screen shots.
+void saveBeside(const char* name, const QImage& exported)
+{
+    if (const char* prefix = std::getenv("VT_WINDOW_SHOTS")) exported.save(QString("%1-%2-export.png").arg(prefix, name));
+}
+
+TEST(SourceOnScreen, ThePreviewShowsTheColoursTheExportHas)
+{
+    Shell shell;
+    const test::Coding coding = test::standardCodings().front();  // BT.709 video range, 9:16
+    const auto source = test::makeChartVideo(shell.home.dir, coding);
+    EditorModel* opened = openOn(shell, source, 1);
+    ASSERT_TRUE(opened);
+    EditorModel& editor = *opened;
+    ui::PlayerFrames& frames = *shell.root.editorScreen()->playerFrames();
+    editor.seekExactly(0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.frame().isNull() && std::abs(editor.currentTime() - 0.5) < 0.01; },
+                                test::kHangCapMs));
+    // The chart is one still picture: any frame shown is the one to compare.
+    const QImage preview = frames.frame().convertToFormat(QImage::Format_RGB32);
+
+    ExportAction& action = *shell.app.exportAction();
+    action.setExportMode(ExportSettings::Mode::manual);
+    action.setManualExport(0, 0, std::nullopt);  // small and quick
+    const auto out = shell.home.dir / "chart-out.mp4";
+    action.startExport(out);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
+    ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
+    const QImage exported = test::decodedRgb(out, 0.5, "bt709", "tv");
+    const QImage read = test::decodedRgb(source, 0.5, coding.matrix, coding.range);
+
+    for (const test::Patch& patch : test::chartPatches(coding.size)) {
+        const QRect middle = test::middleHalf(patch.where);
+        const QColor want = test::meanColour(read, middle);
+        const QColor shown = test::meanColour(preview, scaled(middle, double(preview.width()) / coding.size.width()));
+        const QColor written = test::meanColour(exported, scaled(middle, double(exported.width()) / coding.size.width()));
+        EXPECT_LE(test::channelDifference(shown, written), 3)
+            << patch.name << ": shown " << shown.name().toStdString() << ", exported " << written.name().toStdString();
+        EXPECT_LE(test::channelDifference(shown, want), 3)
+            << patch.name << ": shown " << shown.name().toStdString() << ", recorded " << want.name().toStdString();
+    }
+    test::shoot("bt709-chart");
+    saveBeside("bt709-chart", exported);
+}
+
+// The import reads the length a file holds; opened, the editor is that
+// long and the preview says where the file ends, and that it states more.
+TEST(SourceOnScreen, ARecordingCutShortSaysWhereItEnds)
+{
+    Shell shell;
+    const auto whole = test::makeMedia(shell.home.dir / "whole.mkv", "-f lavfi -i testsrc2=s=160x96:r=25:d=10 -f lavfi -i sine=d=10 "
+                                                                     "-c:v libx264 -preset ultrafast -g 25 -c:a aac");
+    const std::string bytes = test::readFile(whole);
+    const auto cut = shell.home.dir / "Interview.mkv";
+    test::writeFile(cut, std::string_view(bytes).substr(0, bytes.size() * 6 / 10));
+    const double held = media::VideoFile(cut).facts().duration;
+    ASSERT_LT(held, 8);
+
+    EditorModel* opened = openOn(shell, cut, held);
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(opened->plan().outputLength(), held, 0.01);
+    QLabel* note = shell.root.editorScreen()->preview()->unreadableNote();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisible(); }, test::kHangCapMs));
+    const QString text = note->text();
+    EXPECT_TRUE(text.contains("ends early")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(formatTimecode(held)))) << text.toStdString();
+    EXPECT_TRUE(text.contains("0:10.0")) << text.toStdString();
+    EXPECT_EQ(text.count("ends early"), 1) << "said once";
+    test::shoot("cut-short");
+}
+
+}  // namespace
+}  // namespace vt
