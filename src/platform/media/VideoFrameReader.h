@@ -3,7 +3,8 @@
 // order of a little-endian ARGB32 image), optionally scaled down. Frames are
 // found frame-exactly by time: the frame on screen at a time is the last one
 // that starts at or before it. Reading forward decodes on; a time behind the
-// last one, or past the next keyframe, seeks to the keyframe before it first.
+// last one, or well past the next keyframe, seeks to the keyframe before it
+// first.
 // Pictures come out as stored, not turned upright. Not thread-safe: one
 // reader per thread.
 
@@ -47,6 +48,20 @@ struct VideoFrame {
     bool opaque = true;                // the track has no alpha: every alpha byte is 255
 };
 
+// How a reader decodes on the way to a frame.
+enum class ReadPace {
+    // Every frame that may be the one on screen is decoded.
+    exact,
+    // For a picture shown while playing in real time: as exact, except that
+    // a frame an earlier catch-up left undecoded is not decoded again (that
+    // would seek back a whole group of pictures); the one before stands in.
+    playing,
+    // For a player fallen behind its clock: from here on, frames that
+    // nothing refers to are left undecoded, so decoding costs a fraction and
+    // catches up; the frame given may be a few before the one on screen.
+    catchingUp,
+};
+
 class VideoFrameReader {
 public:
     // Frames are scaled down, aspect kept, so that neither side exceeds
@@ -61,7 +76,15 @@ public:
     // time before it. With a tolerance, the first decoded frame that starts
     // within `tolerance` of the time is taken instead, which saves decoding.
     // Nothing past the end of the last frame or when decoding fails.
-    std::optional<VideoFrame> frameAt(double time, double tolerance = 0);
+    std::optional<VideoFrame> frameAt(double time, double tolerance = 0, ReadPace pace = ReadPace::exact);
+
+    // What reading has cost so far: seeks made (the first read seeks too)
+    // and pictures decoded (those skipped undecoded not counted).
+    struct Work {
+        std::int64_t seeks = 0;
+        std::int64_t decoded = 0;
+    };
+    Work work() const;
 
 private:
     struct Impl;
