@@ -12,7 +12,7 @@ CompositionFrames::CompositionFrames(std::shared_ptr<const Composition> composit
 
 CompositionFrames::~CompositionFrames() = default;
 
-std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime)
+std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime, media::ReadPace pace)
 {
     const CompositionTrack* track = composition_->track(trackID);
     if (!track || track->kind != TrackKind::video) return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outp
     if (!segment) return std::nullopt;
     media::VideoFrameReader* source = reader(trackID, segment->file);
     if (!source) return std::nullopt;
-    auto picture = source->frameAt(segment->sourceStart.seconds() + (outputTime - segment->outputStart.seconds()));
+    auto picture = source->frameAt(segment->sourceStart.seconds() + (outputTime - segment->outputStart.seconds()), 0, pace);
     if (!picture) return std::nullopt;
     // The image takes the decoded pixels over instead of copying them. An
     // opaque picture is the same bytes premultiplied, which is the form the

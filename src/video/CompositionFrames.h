@@ -4,6 +4,7 @@
 // decoded frame-exactly. What the frame compositor asks for a clip or B-roll
 // track. Not thread-safe: one per rendering thread.
 
+#include "platform/media/VideoFrameReader.h"
 #include "video/Composition.h"
 
 #include <QImage>
@@ -15,9 +16,6 @@
 
 namespace vt {
 
-namespace media {
-class VideoFrameReader;
-}
 
 class CompositionFrames {
 public:
@@ -28,9 +26,9 @@ public:
     CompositionFrames& operator=(const CompositionFrames&) = delete;
 
     // The picture (as stored, not turned upright) of a track at an output
-    // time; nothing in a gap of the track, past its media, or for a file
-    // that cannot be read.
-    std::optional<QImage> frame(std::int32_t trackID, double outputTime);
+    // time, read at `pace`; nothing in a gap of the track, past its media,
+    // or for a file that cannot be read.
+    std::optional<QImage> frame(std::int32_t trackID, double outputTime, media::ReadPace pace = media::ReadPace::exact);
 
 private:
     media::VideoFrameReader* reader(std::int32_t trackID, const std::filesystem::path& file);

@@ -153,10 +153,12 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
     double startClock = 0;
     bool wasPlaying = false;
     for (auto k = std::min(frameAt(from, fps), last);; ++k) {
+        media::ReadPace pace = media::ReadPace::exact;
         {
             std::unique_lock lock(lock_);
             changed_.wait(lock, [&] { return generation_ != generation || queue_.size() < queueCapacity; });
             if (generation_ != generation) return;
+            const std::int64_t next = k;
             k = nextPicture(k, last, fps);
             if (double(k) / fps >= item.duration && k > 0) {
                 composedAll_ = true;
@@ -165,9 +167,14 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
             }
             startClock = clock_;
             wasPlaying = rate_ > 0 && !stepped_;
+            // Skipping pictures, the player has fallen behind the clock: the
+            // sources are decoded only as far as other pictures need them
+            // until it catches up, as decoding every frame is what it could
+            // not keep up with (a 4K recording at 60 frames a second).
+            if (wasPlaying) pace = k > next ? media::ReadPace::catchingUp : media::ReadPace::playing;
         }
         const double time = double(k) / fps;
-        QImage image = video.frame(time, item.frameSize);  // composed without the lock
+        QImage image = video.frame(time, item.frameSize, pace);  // composed without the lock
         if (item.composed) item.composed(time);
         std::lock_guard guard(lock_);
         if (generation_ != generation) return;
