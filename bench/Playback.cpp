@@ -193,7 +193,8 @@ void playMatchCut(benchmark::State& state, bool prewarmed)
 // shown in the preview's own size at 150 %), and played at the pace a sound
 // device takes the sound. They report the new pictures shown per second of
 // media, the longest time one picture stood still (real milliseconds, from
-// the first picture on) and the pictures dropped. Goal on 4 cores
+// the first picture on), how many stills lasted over 250 ms and the pictures
+// dropped. Goal on 4 cores
 // (taskset -c 0-3): the 4K60 source shows at least 15 new pictures a second
 // and no still is longer than 250 ms; the 1080p30 source shows every frame.
 struct PhoneSource {
@@ -249,7 +250,7 @@ std::shared_ptr<const PlayerItem> phoneItem(const PhoneSource& p)
 void playPhone(benchmark::State& state, const PhoneSource& source)
 {
     const auto item = phoneItem(source);
-    double pictures = 0, longestStill = 0, dropped = 0;
+    double pictures = 0, longestStill = 0, dropped = 0, longStills = 0;
     for (auto _ : state) {
         Player player;
         player.replaceItem(item);
@@ -266,6 +267,7 @@ void playPhone(benchmark::State& state, const PhoneSource& source)
             const auto now = std::chrono::steady_clock::now();
             if (key == lastKey) continue;
             longestStill = std::max(longestStill, std::chrono::duration<double, std::milli>(now - changed).count());
+            if (now - changed > std::chrono::milliseconds(250)) ++longStills;
             lastKey = key;
             changed = now;
             ++pictures;
@@ -277,14 +279,15 @@ void playPhone(benchmark::State& state, const PhoneSource& source)
     const double runs = double(state.iterations());
     state.counters["pictures_per_second"] = pictures / runs / item->duration;
     state.counters["longest_still_ms"] = longestStill;
+    state.counters["stills_over_250ms"] = longStills / runs;
     state.counters["dropped_frames"] = dropped / runs;
     state.counters["decode_edge"] = item->decodeEdge;
 }
 
 // Reading a phone recording frame by frame at its stored size, as an export
 // does: what each picture costs (the median and the slowest, in ms), the
-// seeks made and the pictures decoded. Crossing a keyframe costs no more
-// than any other picture.
+// seeks made and the pictures decoded. Crossing a keyframe (`keyframe_ms`,
+// the slowest of frames 248 to 252) costs no more than any other picture.
 void readPhone(benchmark::State& state, const PhoneSource& source)
 {
     const auto file = phoneSource(source);
@@ -300,17 +303,43 @@ void readPhone(benchmark::State& state, const PhoneSource& source)
         }
         work = reader.work();
     }
-    std::vector<double> sorted = costs;
+    // The first picture also opens the decoder and fills its threads.
+    std::vector<double> sorted(costs.begin() + 1, costs.end());
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
+    state.counters["first_ms"] = costs.front();
     state.counters["median_ms"] = median;
     state.counters["slowest_ms"] = sorted.back();
     state.counters["slowest_over_median"] = sorted.back() / median;
-    state.counters["slowest_at_frame"] = double(std::max_element(costs.begin(), costs.end()) - costs.begin());
+    state.counters["slowest_at_frame"] = double(std::max_element(costs.begin() + 1, costs.end()) - costs.begin());
+    constexpr int keyframe = 250;  // x264's and x265's default spacing
+    state.counters["keyframe_ms"] = *std::max_element(costs.begin() + keyframe - 2, costs.begin() + keyframe + 3);
     state.counters["seeks"] = double(work.seeks);
     state.counters["decoded"] = double(work.decoded);
 }
 
+// How fast the preview's reading of the 4K60 recording goes, as fast as it
+// can, without a clock: every third frame, decoded for the preview's size,
+// exactly and catching up. `times_real_time` over 1 is what a player needs
+// to show 20 new pictures a second; it depends on the machine alone, not on
+// how a clock and a composer share it.
+void readPhoneForPreview(benchmark::State& state, media::ReadPace pace)
+{
+    const PhoneSource& source = phone4K60;
+    const auto file = phoneSource(source);
+    const int edge = phoneItem(source)->decodeEdge;
+    media::VideoFrameReader::Work work;
+    for (auto _ : state) {
+        media::VideoFrameReader reader(file, edge, edge);
+        for (int n = 0; n < int(source.seconds * source.fps); n += 3) benchmark::DoNotOptimize(reader.frameAt(double(n) / source.fps, 0, pace));
+        work = reader.work();
+    }
+    state.counters["times_real_time"] = benchmark::Counter(source.seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["decoded"] = double(work.decoded);
+}
+
+void BM_ReadPhone4K60ForPreview(benchmark::State& state) { readPhoneForPreview(state, media::ReadPace::exact); }
+void BM_ReadPhone4K60ForPreviewCatchingUp(benchmark::State& state) { readPhoneForPreview(state, media::ReadPace::catchingUp); }
 void BM_ReadPhone1080p30(benchmark::State& state) { readPhone(state, phone1080p30); }
 void BM_ReadPhoneH264(benchmark::State& state) { readPhone(state, phoneH264); }
 void BM_PlayPhone4K60(benchmark::State& state) { playPhone(state, phone4K60); }
@@ -333,6 +362,8 @@ BENCHMARK(BM_PlayRealTimeAtPreviewSize)->Unit(benchmark::kSecond)->Iterations(1)
 BENCHMARK(BM_PlayRealTimeSlowedAtPreviewSize)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeMatchCut)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeMatchCutPrewarmed)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadPhone4K60ForPreview)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadPhone4K60ForPreviewCatchingUp)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadPhone1080p30)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadPhoneH264)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayPhone4K60)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

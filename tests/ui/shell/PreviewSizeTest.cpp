@@ -11,8 +11,10 @@
 #include "ui/editor/FullScreenPlayer.h"
 #include "ui/editor/PlayerLayerView.h"
 #include "ui/editor/PreviewPanel.h"
+#include "video/MediaLoading.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QScreen>
 #include <QTest>
 
@@ -21,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vt {
 namespace {
@@ -39,7 +43,7 @@ void openPortraitRecording(Shell& shell, double seconds, const std::filesystem::
     Project project;
     project.name = "Portrait";
     project.videoPath = file.string();
-    project.sourceDuration = seconds;
+    project.sourceDuration = given.empty() ? seconds : MediaLoading::loadSourceVideoInfo(file).duration;
     ProjectStore::save(project);
     shell.app.open(project);
     ASSERT_EQ(shell.app.screen(), Screen::editor);
@@ -100,7 +104,7 @@ TEST(PreviewSize, PicturesAreMadeAtThePreviewsSizeAndFollowIt)
 
 // With VT_PLAYBACK_SHOTS=<prefix>, plays VT_PLAYBACK_SOURCE (a video file;
 // a generated portrait recording when unset) from VT_PLAYBACK_FROM seconds
-// for VT_PLAYBACK_SECONDS, saving the window about every 100 ms as
+// for VT_PLAYBACK_SECONDS, saving the preview about every 100 ms as
 // <prefix>-NNN.png and printing how long each picture stood, for a person to
 // look at a source crossing its keyframes.
 TEST(PreviewSize, PlaybackShots)
@@ -118,8 +122,16 @@ TEST(PreviewSize, PlaybackShots)
     openPortraitRecording(shell, from + seconds + 1, source ? std::filesystem::path(source) : std::filesystem::path());
     EditorModel& editor = *shell.app.editor();
     ui::PlayerFrames& frames = *shell.root.editorScreen()->playerFrames();
+    // The picture at the playhead is up: the decoders went from the
+    // keyframe before it.
+    const qint64 before = frames.frame().cacheKey();
     editor.seekExactly(from);
-    QTest::qWait(1500);  // the picture at the playhead is up
+    ASSERT_TRUE(test::waitFor([&] { return frames.frame().cacheKey() != before; }));
+    QTest::qWait(500);
+    // The preview alone: grabbing the whole screen takes longer than the
+    // interval between shots.
+    const QWidget& preview = *shell.root.editorScreen()->preview();
+    const QRect area(preview.mapToGlobal(QPoint(0, 0)), preview.size());
     QElapsedTimer clock;
     qint64 changed = 0, longest = 0;
     int pictures = 0;
@@ -131,14 +143,25 @@ TEST(PreviewSize, PlaybackShots)
     });
     editor.togglePlay();
     clock.start();
+    // Kept in memory while playing: writing a picture file takes longer
+    // than the interval between shots.
+    std::vector<std::pair<QPixmap, QString>> shots;
     for (int n = 0; clock.elapsed() < seconds * 1000; ++n) {
         QTest::qWait(100);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2.png").arg(prefix).arg(n, 3, 10, QChar('0')));
-        std::printf("shot %03d at %.2f s: playhead %.3f s, picture still for %lld ms\n", n, clock.elapsed() / 1000.0,
-                    editor.currentTime(), static_cast<long long>(clock.elapsed() - changed));
+        shots.emplace_back(QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
+                           QString("at %1 s: playhead %2 s, picture still for %3 ms")
+                               .arg(clock.elapsed() / 1000.0, 0, 'f', 2)
+                               .arg(editor.currentTime(), 0, 'f', 3)
+                               .arg(clock.elapsed() - changed));
     }
-    std::printf("%d new pictures in %.1f s, longest still %lld ms\n", pictures, clock.elapsed() / 1000.0,
-                static_cast<long long>(std::max(longest, clock.elapsed() - changed)));
+    const qint64 elapsed = clock.elapsed();
+    editor.togglePlay();
+    for (std::size_t n = 0; n < shots.size(); ++n) {
+        shots[n].first.save(QString("%1-%2.png").arg(prefix).arg(n, 3, 10, QChar('0')));
+        std::printf("shot %03zu %s\n", n, qPrintable(shots[n].second));
+    }
+    std::printf("%d new pictures in %.1f s, longest still %lld ms\n", pictures, elapsed / 1000.0,
+                static_cast<long long>(std::max(longest, elapsed - changed)));
 }
 
 }  // namespace
