@@ -15,8 +15,9 @@
 // The Slowed run adds 40 ms to every picture, more than a frame interval,
 // as on a machine too busy to compose in time.
 //
-// The MatchCut runs play as the editor's preview does (composed at the full
-// render size, shown at the preview size) from 8 s to 12 s of the output
+// The MatchCut runs play as the editor's preview does (composed at the
+// preview size, with the card's pages drawn for the full render size when
+// drawn beforehand) from 8 s to 12 s of the output
 // with an editorial match cut from 9 s to 11 s, whose pages change seven
 // times a second: first with its pages drawn as they are reached; then with
 // them drawn beforehand by the editor's own picture service, as the editor
@@ -37,16 +38,23 @@
 #include "BenchCaptions.h"
 #include "support/TestSupport.h"
 #include "support/TestVideos.h"
+#include "editor/PlayerEngine.h"
+#include "platform/media/VideoFrameReader.h"
 #include "video/CompositionBuilder.h"
+#include "video/MediaLoading.h"
 #include "video/Player.h"
 #include "editor/EnginePictures.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 #include <thread>
 
 using namespace vt;
@@ -205,9 +213,168 @@ void playMatchCut(benchmark::State& state, Pages pages)
     state.counters["card_shown_frames"] = measured.cardPictures;
 }
 
-void BM_PlayFullSizeShownAtPreview(benchmark::State& state) { play(state, {1080, 1920}, {540, 960}, 0); }
+// Phone recordings through the program's own path: HEVC Main 10 with
+// B-frames, stored landscape with a display-matrix quarter turn (shown
+// portrait), HLG BT.2020, the stereo sound a phone records beside it. The
+// player item is made as the editor's player makes it (PlayerEngine::item,
+// shown in the preview's own size at 150 %), and played at the pace a sound
+// device takes the sound. They report the new pictures shown per second of
+// media, the longest time one picture stood still (real milliseconds, from
+// the first picture on), how many stills lasted over 250 ms and the pictures
+// dropped. Goal on 4 cores
+// (taskset -c 0-3): the 4K60 source shows at least 15 new pictures a second
+// and no still is longer than 250 ms; the 1080p30 source shows every frame.
+struct PhoneSource {
+    const char* name;
+    int width, height, fps;
+    double seconds;
+    bool hevc = true;  // else H.264 High, BT.709
+};
+
+constexpr PhoneSource phone4K60{"4k60", 3840, 2160, 60, 10};
+constexpr PhoneSource phone1080p30{"1080p30", 1920, 1080, 30, 12};
+constexpr PhoneSource phoneH264{"h264-1080p30", 1920, 1080, 30, 12, false};
+constexpr QSize previewShown{648, 1152};  // the preview's surface at 150 % in the default window
+
+const std::filesystem::path& phoneSource(const PhoneSource& p)
+{
+    static std::map<std::string, std::filesystem::path> made;
+    auto& file = made[p.name];
+    if (!file.empty()) return file;
+    // Moving, grainy content at a phone's bit rate, so decoding costs what
+    // a real recording's does; keyframes every 250 frames as x265 sets them.
+    const std::string size = std::to_string(p.width) + "x" + std::to_string(p.height);
+    const std::string seconds = std::to_string(p.seconds);
+    const std::string codec = p.hevc ? std::string("-c:v libx265 -preset ultrafast -pix_fmt yuv420p10le -b:v ") + (p.fps == 60 ? "40M" : "16M") +
+                                           " -x265-params bframes=3:log-level=none:colorprim=bt2020:transfer=arib-std-b67:colormatrix=bt2020nc "
+                                           "-color_primaries bt2020 -color_trc arib-std-b67 -colorspace bt2020nc "
+                                     : "-c:v libx264 -preset veryfast -profile:v high -bf 3 -pix_fmt yuv420p -b:v 16M ";
+    const auto stored = test::cachedMedia(std::string("vellumtide-bench-phone-") + p.name + "-stored.mp4",
+                                          "-f lavfi -i testsrc2=size=" + size + ":rate=" + std::to_string(p.fps) +
+                                              ",noise=alls=8:allf=t -f lavfi -i sine=f=220:r=48000 -t " + seconds + " " + codec +
+                                              "-c:a aac -ac 2");
+    // This FFmpeg writes the rotate tag as a display matrix only when copying.
+    file = test::cachedMedia(std::string("vellumtide-bench-phone-") + p.name + ".mp4",
+                             "-i " + test::shellQuote(stored.string()) + " -c copy " + (p.hevc ? "-tag:v hvc1 " : "") +
+                                 "-metadata:s:v rotate=90");
+    return file;
+}
+
+std::shared_ptr<const PlayerItem> phoneItem(const PhoneSource& p)
+{
+    vt::bench::application();
+    const auto file = phoneSource(p);
+    const SourceVideoInfo info = MediaLoading::loadSourceVideoInfo(file);
+    BuildRequest request;
+    request.clips = {{Uuid::random(), file, 0, info.duration, info, std::nullopt, 1}};
+    request.plan.segments = {{0, info.duration, 0}};
+    RenderSnapshot snap = snapshot(request.plan, {1080, 1920});
+    snap.reframe = ReframeMode::smart;
+    return PlayerEngine::item(CompositionBuilder::build(request), std::make_shared<RenderState>(std::move(snap)), info.fps,
+                              previewShown);
+}
+
+void playPhone(benchmark::State& state, const PhoneSource& source)
+{
+    const auto item = phoneItem(source);
+    double pictures = 0, longestStill = 0, dropped = 0, longStills = 0;
+    for (auto _ : state) {
+        Player player;
+        player.replaceItem(item);
+        while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        player.setRate(1);
+        qint64 lastKey = player.currentFrame().cacheKey();
+        auto next = std::chrono::steady_clock::now();
+        auto changed = next;
+        while (player.rate() > 0) {
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+            benchmark::DoNotOptimize(player.pullSound(block));
+            const qint64 key = player.currentFrame().cacheKey();
+            const auto now = std::chrono::steady_clock::now();
+            if (key == lastKey) continue;
+            longestStill = std::max(longestStill, std::chrono::duration<double, std::milli>(now - changed).count());
+            if (now - changed > std::chrono::milliseconds(250)) ++longStills;
+            lastKey = key;
+            changed = now;
+            ++pictures;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        longestStill = std::max(longestStill, std::chrono::duration<double, std::milli>(end - changed).count());
+        dropped += double(player.droppedFrames());
+    }
+    const double runs = double(state.iterations());
+    state.counters["pictures_per_second"] = pictures / runs / item->duration;
+    state.counters["longest_still_ms"] = longestStill;
+    state.counters["stills_over_250ms"] = longStills / runs;
+    state.counters["dropped_frames"] = dropped / runs;
+    state.counters["decode_edge"] = item->decodeEdge;
+}
+
+// Reading a phone recording frame by frame at its stored size, as an export
+// does: what each picture costs (the median and the slowest, in ms), the
+// seeks made and the pictures decoded. Crossing a keyframe (`keyframe_ms`,
+// the slowest of frames 248 to 252) costs no more than any other picture.
+void readPhone(benchmark::State& state, const PhoneSource& source)
+{
+    const auto file = phoneSource(source);
+    std::vector<double> costs;
+    media::VideoFrameReader::Work work;
+    for (auto _ : state) {
+        media::VideoFrameReader reader(file);
+        costs.clear();
+        for (int n = 0; n < int(source.seconds * source.fps); ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(reader.frameAt(double(n) / source.fps));
+            costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        work = reader.work();
+    }
+    // The first picture also opens the decoder and fills its threads.
+    std::vector<double> sorted(costs.begin() + 1, costs.end());
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    state.counters["first_ms"] = costs.front();
+    state.counters["median_ms"] = median;
+    state.counters["slowest_ms"] = sorted.back();
+    state.counters["slowest_over_median"] = sorted.back() / median;
+    state.counters["slowest_at_frame"] = double(std::max_element(costs.begin() + 1, costs.end()) - costs.begin());
+    constexpr int keyframe = 250;  // x264's and x265's default spacing
+    state.counters["keyframe_ms"] = *std::max_element(costs.begin() + keyframe - 2, costs.begin() + keyframe + 3);
+    state.counters["seeks"] = double(work.seeks);
+    state.counters["decoded"] = double(work.decoded);
+}
+
+// How fast the preview's reading of the 4K60 recording goes, as fast as it
+// can, without a clock: every third frame, decoded for the preview's size,
+// exactly and catching up. `times_real_time` over 1 is what a player needs
+// to show 20 new pictures a second; it depends on the machine alone, not on
+// how a clock and a composer share it.
+void readPhoneForPreview(benchmark::State& state, media::ReadPace pace)
+{
+    const PhoneSource& source = phone4K60;
+    const auto file = phoneSource(source);
+    const int edge = phoneItem(source)->decodeEdge;
+    media::VideoFrameReader::Work work;
+    for (auto _ : state) {
+        media::VideoFrameReader reader(file, edge, edge);
+        for (int n = 0; n < int(source.seconds * source.fps); n += 3) benchmark::DoNotOptimize(reader.frameAt(double(n) / source.fps, 0, pace));
+        work = reader.work();
+    }
+    state.counters["times_real_time"] = benchmark::Counter(source.seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["decoded"] = double(work.decoded);
+}
+
+void BM_ReadPhone4K60ForPreview(benchmark::State& state) { readPhoneForPreview(state, media::ReadPace::exact); }
+void BM_ReadPhone4K60ForPreviewCatchingUp(benchmark::State& state) { readPhoneForPreview(state, media::ReadPace::catchingUp); }
+void BM_ReadPhone1080p30(benchmark::State& state) { readPhone(state, phone1080p30); }
+void BM_ReadPhoneH264(benchmark::State& state) { readPhone(state, phoneH264); }
+void BM_PlayPhone4K60(benchmark::State& state) { playPhone(state, phone4K60); }
+void BM_PlayPhone1080p30(benchmark::State& state) { playPhone(state, phone1080p30); }
+
+void BM_PlayFullSizeShownAtPreview(benchmark::State& state) { play(state, {1080, 1920}, {}, 0); }
 void BM_PlayAtPreviewSize(benchmark::State& state) { play(state, {540, 960}, {}, 960); }
-void BM_PlayRealTimeFullSizeShownAtPreview(benchmark::State& state) { playRealTime(state, {1080, 1920}, {540, 960}, 0); }
+void BM_PlayRealTimeFullSizeShownAtPreview(benchmark::State& state) { playRealTime(state, {1080, 1920}, {}, 0); }
 void BM_PlayRealTimeAtPreviewSize(benchmark::State& state) { playRealTime(state, {540, 960}, {}, 960); }
 void BM_PlayRealTimeSlowedAtPreviewSize(benchmark::State& state) { playRealTime(state, {540, 960}, {}, 960, 40); }
 void BM_PlayRealTimeMatchCut(benchmark::State& state) { playMatchCut(state, Pages::asReached); }
@@ -224,3 +391,9 @@ BENCHMARK(BM_PlayRealTimeSlowedAtPreviewSize)->Unit(benchmark::kSecond)->Iterati
 BENCHMARK(BM_PlayRealTimeMatchCut)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeMatchCutPrewarmed)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeMatchCutReplayed)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadPhone4K60ForPreview)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadPhone4K60ForPreviewCatchingUp)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadPhone1080p30)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadPhoneH264)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlayPhone4K60)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PlayPhone1080p30)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

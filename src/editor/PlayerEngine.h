@@ -31,10 +31,13 @@ public:
     // Silences the sound device (recording a voiceover over the video).
     void setMuted(bool muted);
 
-    // What plays `built`: its pictures composed from `state` at `frameSize`,
-    // its sources decoded no larger than `shownSize` needs.
-    static std::shared_ptr<PlayerItem> item(BuildResult built, std::shared_ptr<RenderState> state, double fps,
-                                            QSize frameSize, QSize shownSize);
+    // What plays `built`: its pictures composed from `state` for a screen
+    // `shown` large (empty: at the render size), see shownAt.
+    static std::shared_ptr<PlayerItem> item(BuildResult built, std::shared_ptr<RenderState> state, double fps, QSize shown);
+    // `item` for a screen `shown` large: pictures are composed at the render
+    // size fitted within it, from sources decoded no larger than filling
+    // that picture needs.
+    static std::shared_ptr<PlayerItem> shownAt(const PlayerItem& item, QSize shown);
 
 private:
     std::unique_ptr<Player> player_;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int reportIntervalMs = 50;  // 1/20 s
 constexpr int pictureCheckMs = 16;    // as often as the screen asks for pictures
+constexpr int resizeSettleMs = 150;   // a resize this long ago has settled
 
 // Of clips whose media facts the model has not read yet, the message naming
 // the first that cannot be read: the cut still counts such a clip, so it
@@ -106,11 +107,8 @@ void PlayerService::install(EditorModel& model, BuildResult built)
         if (p.trackID && p.source) runtime[p.item.id] = {*p.trackID, *p.source};
     model.setBRollRuntime(std::move(runtime));
 
-    const auto item = PlayerEngine::item(std::move(built), model.renderState(), model.source() ? model.source()->fps : 30,
-                                         shownSize_, shownSize_);
     const double wasRate = player_->rate();
-    player_->replaceItem(item);
-    hasItem_ = true;
+    replaceItem(PlayerEngine::item(std::move(built), model.renderState(), model.source() ? model.source()->fps : 30, shownSize_));
 
     const double target = model.takePendingSeek().value_or(model.currentTime());
     const double t = std::max(std::min(target, model.plan().outputLength() - 0.05), 0.0);
@@ -133,10 +131,29 @@ void PlayerService::picturesDrawnAhead() { player_->forgetComposeCosts(); }
 
 void PlayerService::pause() { player_->setRate(0); }
 
-void PlayerService::detachItem()
+void PlayerService::detachItem() { replaceItem(nullptr); }
+
+void PlayerService::replaceItem(std::shared_ptr<const PlayerItem> item)
 {
-    player_->replaceItem(nullptr);
-    hasItem_ = false;
+    item_ = std::move(item);
+    player_->replaceItem(item_);
+}
+
+void PlayerService::setShownSize(QSize size)
+{
+    if (size == shownSize_) return;
+    shownSize_ = size;
+    if (!resize_) {
+        resize_ = new QTimer(this);
+        resize_->setSingleShot(true);
+        resize_->setInterval(resizeSettleMs);
+        // The clock and the rate stay; the picture on screen stays up until
+        // the first one at the new size is composed.
+        connect(resize_, &QTimer::timeout, this, [this] {
+            if (item_ && item_->frameSize != shownSize_) replaceItem(PlayerEngine::shownAt(*item_, shownSize_));
+        });
+    }
+    resize_->start();
 }
 
 void PlayerService::play() { player_->setRate(1); }
@@ -174,7 +191,7 @@ void PlayerService::checkPicture()
 {
     if (pictureWaiters_.empty()) return;
     // Without an item, a rebuild still on its way may bring one.
-    const bool ready = hasItem_ ? !player_->currentFrame().isNull() : building_ == 0;
+    const bool ready = item_ ? !player_->currentFrame().isNull() : building_ == 0;
     if (!ready) return;
     pictureWatch_->stop();
     emit pictureReady();

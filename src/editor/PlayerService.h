@@ -27,9 +27,9 @@ namespace vt {
 class PlayerService final : public QObject, public PreviewPlayer {
     Q_OBJECT
 public:
-    // `shownSize` is the size pictures are composed at for the preview
-    // (empty: the render size); `useSoundDevice` false keeps the clock on a
-    // timer even when a device exists.
+    // `shownSize` is the size of the screen the pictures are shown on, in
+    // device pixels (empty: the render size); `useSoundDevice` false keeps
+    // the clock on a timer even when a device exists.
     explicit PlayerService(QSize shownSize = {}, bool useSoundDevice = true, QObject* parent = nullptr);
     ~PlayerService() override;
 
@@ -49,6 +49,15 @@ public:
     void seek(double seconds) override;
     Player& player() { return *player_; }
 
+    // Pictures are composed, and their sources decoded, no larger than a
+    // screen this large shows them (device pixels). A window being resized
+    // sends many sizes: the item playing is remade for the last one, once
+    // they have settled, as remaking it opens its decoders again.
+    void setShownSize(QSize size);
+    QSize shownSize() const { return shownSize_; }
+    // What plays now; null before the first build or once detached.
+    std::shared_ptr<const PlayerItem> item() const { return item_; }
+
 signals:
     // The picture a whenPictureReady call waited for is composed; sent before
     // the waiting callers run, so a view showing the player can take it first.
@@ -58,16 +67,18 @@ private:
     void checkPicture();
 
     void install(EditorModel& model, BuildResult built);
+    void replaceItem(std::shared_ptr<const PlayerItem> item);
 
     QSize shownSize_;
     PlayerEngine player_;
+    std::shared_ptr<const PlayerItem> item_;
+    QTimer* resize_ = nullptr;
     QTimer* reports_ = nullptr;
     QTimer* pictureWatch_ = nullptr;
     std::vector<std::function<void()>> pictureWaiters_;
     std::function<void(double, double)> report_;
     std::uint64_t latestRebuild_ = 0;  // the only rebuild whose result may be installed
     int building_ = 0;                 // rebuilds whose result has not come back yet
-    bool hasItem_ = false;
 };
 
 }  // namespace vt

@@ -21,7 +21,7 @@ std::shared_ptr<PlayerItem> sourceItem(const std::string& path, QSize shownSize)
     request.plan.segments.push_back({0, info.duration, 0});
     BuildResult built = CompositionBuilder::build(request);
 
-    // The picture as it shows upright, fitted into the shown size.
+    // The picture as it shows upright; the player fits it into the shown size.
     const bool turned = std::abs(info.transform.b) > std::abs(info.transform.a);
     const double w = turned ? info.naturalHeight : info.naturalWidth;
     const double h = turned ? info.naturalWidth : info.naturalHeight;
@@ -30,8 +30,7 @@ std::shared_ptr<PlayerItem> sourceItem(const std::string& path, QSize shownSize)
     snap.plan = request.plan;
     snap.reframe = ReframeMode::center;
     snap.renderSize = {w, h};
-    return PlayerEngine::item(std::move(built), std::make_shared<RenderState>(std::move(snap)), info.fps,
-                              QSize(int(w), int(h)).scaled(shownSize, Qt::KeepAspectRatio), shownSize);
+    return PlayerEngine::item(std::move(built), std::make_shared<RenderState>(std::move(snap)), info.fps, shownSize);
 }
 
 }  // namespace

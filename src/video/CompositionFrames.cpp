@@ -40,21 +40,23 @@ const CompositionTrack* CompositionFrames::pictureTrack(std::int32_t trackID) co
     return track && track->kind == TrackKind::video ? track : nullptr;
 }
 
-std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime, media::PictureSignal space)
+std::optional<QImage> CompositionFrames::frame(std::int32_t trackID, double outputTime, media::PictureSignal space,
+                                                media::ReadPace pace)
 {
-    auto picture = decoded(trackID, outputTime);
+    auto picture = decoded(trackID, outputTime, pace);
     if (!picture) return std::nullopt;
     return WorkingSpace::converted(picture->image, picture->signal, space);
 }
 
-std::optional<CompositionFrames::Decoded> CompositionFrames::decoded(std::int32_t trackID, double outputTime)
+std::optional<CompositionFrames::Decoded> CompositionFrames::decoded(std::int32_t trackID, double outputTime,
+                                                                     media::ReadPace pace)
 {
     const CompositionTrack* track = pictureTrack(trackID);
     const CompositionSegment* segment = track ? track->segmentAt(outputTime) : nullptr;
     if (!segment) return std::nullopt;
     media::VideoFrameReader* source = reader(trackID, segment->file);
     if (!source) return std::nullopt;
-    auto picture = source->frameAt(segment->sourceStart.seconds() + (outputTime - segment->outputStart.seconds()));
+    auto picture = source->frameAt(segment->sourceStart.seconds() + (outputTime - segment->outputStart.seconds()), 0, pace);
     if (!picture) return std::nullopt;
     return decodedOf(std::move(*picture));
 }

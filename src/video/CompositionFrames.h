@@ -5,6 +5,7 @@
 // track. Not thread-safe: one per rendering thread.
 
 #include "platform/media/PictureSignal.h"
+#include "platform/media/VideoFrameReader.h"
 #include "video/Composition.h"
 
 #include <QImage>
@@ -16,9 +17,6 @@
 
 namespace vt {
 
-namespace media {
-class VideoFrameReader;
-}
 
 class CompositionFrames {
 public:
@@ -29,17 +27,19 @@ public:
     CompositionFrames& operator=(const CompositionFrames&) = delete;
 
     // The picture (as stored, not turned upright) of a track at an output
-    // time, as decoded: standard range, or an HDR picture deep in its own
-    // signal. Nothing in a gap of the track, past its media, or for a file
+    // time, read at `pace` and as decoded: standard range, or an HDR picture
+    // deep in its own signal. Nothing in a gap of the track, past its media, or for a file
     // that cannot be read.
     struct Decoded {
         QImage image;
         media::PictureSignal signal = media::PictureSignal::standard;
     };
-    std::optional<Decoded> decoded(std::int32_t trackID, double outputTime);
+    std::optional<Decoded> decoded(std::int32_t trackID, double outputTime,
+                                   media::ReadPace pace = media::ReadPace::exact);
     // The same picture in the colour space `space` (deep for HLG).
     std::optional<QImage> frame(std::int32_t trackID, double outputTime,
-                                media::PictureSignal space = media::PictureSignal::standard);
+                                media::PictureSignal space = media::PictureSignal::standard,
+                                media::ReadPace pace = media::ReadPace::exact);
     // The last picture (as stored and decoded) of the latest segment of a
     // track that began at or before an output time: what the track holds
     // once its media ends, where the sound laid beside it runs on. Nothing

@@ -59,7 +59,7 @@ CompositionVideo::CompositionVideo(std::shared_ptr<const Composition> compositio
     std::stable_sort(clips_.begin(), clips_.end(), [](const ClipTrack& a, const ClipTrack& b) { return a.start < b.start; });
 }
 
-std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime, const EditPlan& plan)
+std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime, const EditPlan& plan, media::ReadPace pace)
 {
     if (clips_.empty()) return std::nullopt;
     const double source = plan.sourceTime(outputTime);
@@ -69,10 +69,10 @@ std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime
             chosen = &*it;
             break;
         }
-    if (auto picture = frames_.decoded(chosen->trackID, outputTime)) return Picked{std::move(picture->image), chosen, picture->signal};
+    if (auto picture = frames_.decoded(chosen->trackID, outputTime, pace)) return Picked{std::move(picture->image), chosen, picture->signal};
     for (const ClipTrack& clip : clips_) {
         if (clip.trackID == chosen->trackID) continue;
-        if (auto picture = frames_.decoded(clip.trackID, outputTime)) return Picked{std::move(picture->image), &clip, picture->signal};
+        if (auto picture = frames_.decoded(clip.trackID, outputTime, pace)) return Picked{std::move(picture->image), &clip, picture->signal};
     }
     // Past the end of the clip's picture, where its sound runs on (phones
     // often record a little more sound than picture): its last picture
@@ -81,15 +81,39 @@ std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime
     return std::nullopt;
 }
 
-QImage CompositionVideo::frame(double outputTime, QSize size) { return compose(read(outputTime), size); }
+QImage CompositionVideo::frame(double outputTime, QSize box, media::ReadPace pace)
+{
+    Sources sources = read(outputTime, pace);
+    sources.snapshot = drawnWithin(std::move(sources.snapshot), box);
+    return compose(std::move(sources));
+}
 
-CompositionVideo::Sources CompositionVideo::read(double outputTime)
+// Every stage of the compositor scales with the render size, so a frame for
+// a small screen is drawn small from the start. The resized copy is kept
+// while the state holds the same snapshot: a frame does not copy every word
+// and caption line again.
+std::shared_ptr<const RenderSnapshot> CompositionVideo::drawnWithin(std::shared_ptr<const RenderSnapshot> snap, QSize box)
+{
+    const QSize full = Compositor::frameSize(*snap);
+    if (box.isEmpty() || (full.width() <= box.width() && full.height() <= box.height())) return snap;
+    if (snap != sizedFrom_ || box != sizedBox_) {
+        const QSize fitted = full.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        auto copy = std::make_shared<RenderSnapshot>(*snap);
+        copy->renderSize = {double(fitted.width()), double(fitted.height())};
+        sized_ = std::move(copy);
+        sizedFrom_ = std::move(snap);
+        sizedBox_ = box;
+    }
+    return sized_;
+}
+
+CompositionVideo::Sources CompositionVideo::read(double outputTime, media::ReadPace pace)
 {
     Sources sources;
     sources.outputTime = outputTime;
     sources.snapshot = state_->load();
     const RenderSnapshot& snap = *sources.snapshot;
-    const auto picked = pick(outputTime, snap.plan);
+    const auto picked = pick(outputTime, snap.plan, pace);
     const ClipTrack* clip = picked ? picked->clip : (clips_.empty() ? nullptr : &clips_.front());
     if (clip) sources.clipID = clip->id;
 
@@ -108,7 +132,7 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime)
 
     for (const BRollPlacement& p : snap.broll) {
         if (!p.trackID || !p.source || outputTime < p.start - brollLead || outputTime > p.end + brollTail) continue;
-        if (auto image = frames_.frame(*p.trackID, outputTime, snap.space))
+        if (auto image = frames_.frame(*p.trackID, outputTime, snap.space, pace))
             sources.broll[p.item.id] = CompositionPicture::orient(*image, *p.source);
     }
     return sources;

@@ -40,9 +40,11 @@ public:
     CompositionVideo(std::shared_ptr<const Composition> composition, std::vector<ClipTrack> clips, std::shared_ptr<RenderState> state,
                      int decodeEdge = 0);
 
-    // The composed frame at an output time, `size` large (the snapshot's
-    // render size when empty; another size is filled by scaling).
-    QImage frame(double outputTime, QSize size = {});
+    // The composed frame at an output time, at the snapshot's render size
+    // or, given a `box` it does not fit in, at that size fitted within the
+    // box (aspect kept): drawn at the smaller size, not scaled down after.
+    // The sources are read at `pace`.
+    QImage frame(double outputTime, QSize box = {}, media::ReadPace pace = media::ReadPace::exact);
 
     // frame() in two steps, so that frames can be composed in parallel:
     // read() takes what one frame needs from the sources (decoding, on this
@@ -56,7 +58,7 @@ public:
         Compositor::BRollFrames broll;  // in the snapshot's space
         std::optional<Uuid> clipID;
     };
-    Sources read(double outputTime);
+    Sources read(double outputTime, media::ReadPace pace = media::ReadPace::exact);
     // Sources handed over (moved in) are drawn on in place, not copied.
     static QImage compose(Sources sources, QSize size = {});
 
@@ -69,12 +71,18 @@ public:
     // that has begun, 0.1 ms tolerance; else the first) and its frame; when
     // its track has none there, the first other clip's track that has one;
     // else the chosen clip's last picture before that time.
-    std::optional<Picked> pick(double outputTime, const EditPlan& plan);
+    std::optional<Picked> pick(double outputTime, const EditPlan& plan, media::ReadPace pace = media::ReadPace::exact);
 
 private:
+    std::shared_ptr<const RenderSnapshot> drawnWithin(std::shared_ptr<const RenderSnapshot> snap, QSize box);
+
     std::shared_ptr<RenderState> state_;
     std::vector<ClipTrack> clips_;  // by start
     CompositionFrames frames_;
+    // The last snapshot drawn within a smaller box, and its copy at that size.
+    std::shared_ptr<const RenderSnapshot> sizedFrom_;
+    std::shared_ptr<const RenderSnapshot> sized_;
+    QSize sizedBox_;
 };
 
 }  // namespace vt

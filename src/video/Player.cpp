@@ -14,6 +14,7 @@ namespace vt {
 namespace {
 
 constexpr std::size_t queueCapacity = 3;  // pictures composed ahead of the clock
+constexpr double catchUpSeconds = 0.5;     // of the timeline read catching up after a skipped picture
 
 // Composing costs are learned per half second of the timeline: short enough
 // that a title card or a cutaway has stretches of its own, long enough that
@@ -150,13 +151,16 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
     // to its own; the pictures after it pay neither, so its time says nothing
     // of how far ahead playing must compose.
     bool first = true;
+    double catchUpUntil = -1;  // output time
     double startClock = 0;
     bool wasPlaying = false;
     for (auto k = std::min(frameAt(from, fps), last);; ++k) {
+        media::ReadPace pace = media::ReadPace::exact;
         {
             std::unique_lock lock(lock_);
             changed_.wait(lock, [&] { return generation_ != generation || queue_.size() < queueCapacity; });
             if (generation_ != generation) return;
+            const std::int64_t next = k;
             k = nextPicture(k, last, fps);
             if (double(k) / fps >= item.duration && k > 0) {
                 composedAll_ = true;
@@ -165,9 +169,17 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
             }
             startClock = clock_;
             wasPlaying = rate_ > 0 && !stepped_;
+            // Skipping pictures, the player has fallen behind the clock: the
+            // sources are decoded only as far as other pictures need them,
+            // as decoding every frame is what it could not keep up with (a
+            // 4K recording at 60 frames a second). It goes on so for a
+            // while after: catching up makes pictures cheap, and going back
+            // to decoding every frame at once would only fall behind again.
+            if (wasPlaying && k > next) catchUpUntil = double(k) / fps + catchUpSeconds;
+            if (wasPlaying) pace = double(k) / fps < catchUpUntil ? media::ReadPace::catchingUp : media::ReadPace::playing;
         }
         const double time = double(k) / fps;
-        QImage image = video.frame(time, item.frameSize);  // composed without the lock
+        QImage image = video.frame(time, item.frameSize, pace);  // composed without the lock
         if (item.composed) item.composed(time);
         std::lock_guard guard(lock_);
         if (generation_ != generation) return;

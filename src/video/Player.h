@@ -52,7 +52,7 @@ struct PlayerItem {
     std::shared_ptr<RenderState> state;
     double duration = 0;  // output seconds
     double fps = 30;      // pictures per second
-    QSize frameSize;      // the shown size (empty: the snapshot's render size)
+    QSize frameSize;      // the shown size: composed at the render size fitted within it (empty: at the render size)
     int decodeEdge = 0;   // longest side of decoded source pictures (0: as stored)
     // Called on the composing thread after each picture is composed, with its
     // output time, before it is queued (tests slow the composer with it).

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 using namespace vt;
 using namespace vt::media;
@@ -91,6 +93,78 @@ TEST(VideoFrameReader, ScalesDownWithinTheBoxAndTakesCloseFramesWithATolerance)
     EXPECT_EQ(frame->height, 24);
     EXPECT_NEAR(frame->time, 0.26, 0.2);
     EXPECT_LE(std::abs(frameNumber(*frame) - 2.6), 2.0);
+}
+
+// Phones and webcams store B-frames, so a keyframe is decoded a few frames
+// before it shows, and an MP4 indexes it by that earlier decode time. Read
+// on frame by frame, such a file is decoded once through without a seek.
+TEST(VideoFrameReader, ReadsOnAcrossKeyframesOfReorderedVideoWithoutSeeking)
+{
+    TempDir dir;
+    constexpr int fps = 30, frames = 96;
+    const std::string source = "-f lavfi -i testsrc2=s=160x90:r=30:d=3.2 ";
+    const std::pair<std::string, std::string> files[] = {
+        {"hevc.mp4", "-c:v libx265 -pix_fmt yuv420p10le -x265-params keyint=30:min-keyint=30:bframes=3:scenecut=0:log-level=none"},
+        {"h264.mp4", "-c:v libx264 -g 30 -keyint_min 30 -sc_threshold 0 -bf 3 -pix_fmt yuv420p"},
+    };
+    for (const auto& [name, codec] : files) {
+        VideoFrameReader reader(vt::test::makeMedia(dir / name, source + codec));
+        for (int n = 0; n < frames; ++n) {
+            const auto frame = reader.frameAt(double(n) / fps);
+            ASSERT_TRUE(frame) << name << " frame " << n;
+            EXPECT_NEAR(frame->time, double(n) / fps, 1e-3) << name << " frame " << n;
+        }
+        EXPECT_EQ(reader.work().seeks, 1) << name << ": only the first read seeks";
+        EXPECT_EQ(reader.work().decoded, frames) << name << ": every frame is decoded once";
+
+        // Frame 28 is past the decode time of the keyframe at frame 30 but
+        // shows before it: a jump there decodes on rather than seek.
+        VideoFrameReader jumping(dir / name);
+        ASSERT_TRUE(jumping.frameAt(0));
+        const auto frame = jumping.frameAt(28.0 / fps);
+        ASSERT_TRUE(frame);
+        EXPECT_NEAR(frame->time, 28.0 / fps, 1e-3) << name;
+        EXPECT_EQ(jumping.work().seeks, 1) << name << ": the jump did not seek";
+    }
+}
+
+// A player fallen behind its clock reads every third frame catching up: the
+// frames nothing refers to are not decoded, and each picture is the one on
+// screen or a reference frame shortly before it. Read exactly again, a frame
+// the catch-up left undecoded is decoded after all.
+TEST(VideoFrameReader, CatchingUpLeavesFramesNothingRefersToUndecoded)
+{
+    TempDir dir;
+    constexpr int fps = 30, frames = 60;
+    // Two B-frames between reference frames, none of them referred to.
+    const auto file = vt::test::makeMedia(dir / "b.mp4", "-f lavfi -i testsrc2=s=160x90:r=30:d=2 -c:v libx264 -g 30 -bf 2 "
+                                                         "-x264-params b-adapt=0:b-pyramid=none -pix_fmt yuv420p");
+    VideoFrameReader reader(file);
+    for (int n = 0; n < frames; n += 3) {
+        const int wanted = n + 1;  // a B-frame
+        const auto frame = reader.frameAt(double(wanted) / fps, 0, ReadPace::catchingUp);
+        ASSERT_TRUE(frame) << wanted;
+        EXPECT_LE(frame->time, double(wanted) / fps + 1e-3) << wanted;
+        EXPECT_GE(frame->time, double(wanted - 2) / fps - 1e-3) << wanted;
+    }
+    EXPECT_EQ(reader.work().seeks, 1);
+    EXPECT_LE(reader.work().decoded, frames / 3 + 8) << "only the reference frames, and a few in flight";
+
+    // Caught up from frame 1 to frame 13, the B-frames 13 and 14 went into
+    // the decoder while catching up: playing on shows frame 12 in their
+    // place, an exact read decodes them.
+    VideoFrameReader again(file);
+    ASSERT_TRUE(again.frameAt(1.0 / fps));
+    const auto caught = again.frameAt(13.0 / fps, 0, ReadPace::catchingUp);
+    ASSERT_TRUE(caught);
+    EXPECT_NEAR(caught->time, 12.0 / fps, 1e-3);
+    const auto played = again.frameAt(14.0 / fps, 0, ReadPace::playing);
+    ASSERT_TRUE(played);
+    EXPECT_NEAR(played->time, 12.0 / fps, 1e-3) << "the reference frame before it stands in";
+    EXPECT_EQ(again.work().seeks, 1) << "playing on does not go back for a frame left undecoded";
+    const auto exact = again.frameAt(14.0 / fps);
+    ASSERT_TRUE(exact);
+    EXPECT_NEAR(exact->time, 14.0 / fps, 1e-3) << "an exact read decodes it";
 }
 
 TEST(AudioTrackReader, SeeksToTheExactSampleInTheOutputRate)

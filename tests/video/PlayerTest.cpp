@@ -17,7 +17,9 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
 
 using namespace vt;
 using vt::test::makeCountingVideo;
@@ -59,13 +61,14 @@ struct TwoClips {
 };
 
 // 2.5 s at 10 fps, uncut, so a picture's number is its time in tenths.
-std::shared_ptr<PlayerItem> countingItem(const TempDir& dir)
+std::shared_ptr<PlayerItem> countingItem(const TempDir& dir, const std::string& encoding = {})
 {
     BuildRequest request;
     SourceVideoInfo info;
     info.naturalWidth = 64;
     info.naturalHeight = 48;
-    request.clips.push_back({Uuid::random(), makeCountingVideo(dir, "clip.mov", {.frames = 25}), 0, 2.5, info, std::nullopt, 1});
+    request.clips.push_back({Uuid::random(), makeCountingVideo(dir, "clip.mov", {.frames = 25, .extra = encoding}), 0, 2.5, info,
+                             std::nullopt, 1});
     request.plan = keptPlan({{0, 2.5}});
     const BuildResult built = CompositionBuilder::build(request);
     RenderSnapshot snap;
@@ -142,7 +145,9 @@ TEST(CompositionVideo, PicksTheClipOfTheSourceMomentAndItsFrame)
     EXPECT_EQ(vt::test::countedFrame(past->frame), 9);
     const QImage composed = video.frame(1.2, {32, 24});
     EXPECT_EQ(composed.size(), QSize(32, 24));
-    EXPECT_EQ(video.frame(2.6).size(), QSize(64, 48));
+    EXPECT_EQ(video.frame(1.2, {100, 24}).size(), QSize(32, 24)) << "fitted within the box";
+    EXPECT_EQ(video.frame(1.2, {640, 480}).size(), QSize(64, 48)) << "never larger than the render size";
+    EXPECT_EQ(video.frame(2.6).size(), QSize(64, 48)) << "past the pictures, the last one";
 }
 
 // Phones often record a little more sound than picture, and the clip (and
@@ -538,4 +543,36 @@ TEST(Player, ASlowFirstPictureDoesNotSendPlaybackAhead)
     ASSERT_TRUE(QTest::qWaitFor([&] { return composed() == 5; }, 30000));
     std::lock_guard guard(lock);
     EXPECT_LT(times[4], 1.5) << "the first picture composed while playing";
+}
+
+TEST(Player, FallenBehindItDecodesOnlyWhatOtherPicturesNeed)
+{
+    // Two B-frames between reference frames (0, 3, 6, …), none referred
+    // to. Every picture takes 250 ms of sound at 10 frames a second, so the
+    // player skips pictures all along: it then reads its source catching up,
+    // and what it shows are reference frames, never a B-frame.
+    TempDir dir;
+    std::vector<int> shown;  // on the composing thread
+    std::promise<void> composedLast;
+    SlowComposer slow{[](double) { return 25; }, 480};  // 10 ms blocks
+    Player player;
+    slow.player = &player;
+    bool done = false;  // on the composing thread
+    slow.look = [&] {
+        const QImage picture = player.currentFrame();
+        if (!done && !picture.isNull() && (shown.empty() || vt::test::countedFrame(picture) != shown.back()))
+            shown.push_back(vt::test::countedFrame(picture));
+    };
+    auto item = countingItem(dir, "-g 30 -bf 2 -x264-params b-adapt=0:b-pyramid=none");
+    item->composed = [&](double time) {
+        slow(time);
+        if (time >= 2.0 && !std::exchange(done, true)) composedLast.set_value();
+    };
+    player.setRate(1);
+    player.replaceItem(item);
+    ASSERT_EQ(composedLast.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    player.setRate(0);
+
+    ASSERT_GE(shown.size(), 4u) << "the picture moves";
+    for (int frame : shown) EXPECT_EQ(frame % 3, 0) << "frame " << frame << " shown while catching up";
 }

@@ -29,10 +29,19 @@ struct VideoFrameReader::Impl {
     int stream = -1;
     AVRational timeBase{1, 1};
     double frameDuration = 1.0 / 30;
+    // A keyframe's display time minus its time in the container's index,
+    // in time-base ticks. MP4 and MOV index decode times, and with B-frames
+    // a keyframe shows a few frames after it is decoded; other containers
+    // index display times (0). Learned from each keyframe read.
+    int64_t indexShift = 0;
+    double wanted = unknown;  // the earliest time a frame being decoded may be shown for
+    ReadPace pace = ReadPace::exact;
+    double skippedUntil = unknown;  // the end of the last frame a catch-up may have left undecoded
     int maxWidth = 0;
     int maxHeight = 0;
     HighRange highRange = HighRange::toStandard;
     AVRational sampleAspect{1, 1};
+    Work work;
     bool hasShown = false;
     bool hasAhead = false;
     bool inputDone = false;
@@ -78,7 +87,10 @@ struct VideoFrameReader::Impl {
     {
         for (;;) {
             const int got = avcodec_receive_frame(decoder.get(), out);
-            if (got == 0) return true;
+            if (got == 0) {
+                ++work.decoded;
+                return true;
+            }
             if (got == AVERROR_EOF) {
                 decoderDone = true;
                 return false;
@@ -96,6 +108,10 @@ struct VideoFrameReader::Impl {
             }
             ff::check(read, "Couldn't read the video");
             if (packet->stream_index == stream) {
+                learnIndexShift(*packet);
+                const bool catchingUp = pace == ReadPace::catchingUp;
+                if (catchingUp) skippedUntil = std::max(skippedUntil, endOf(*packet, farMargin()));
+                decoder->skip_frame = catchingUp || passedBy(*packet, wanted) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
                 const int sent = avcodec_send_packet(decoder.get(), packet.get());
                 av_packet_unref(packet.get());
                 // A damaged packet loses its frame, not the whole track.
@@ -106,12 +122,28 @@ struct VideoFrameReader::Impl {
         }
     }
 
+    // The index entry of a keyframe packet is the one at its own position.
+    void learnIndexShift(const AVPacket& p)
+    {
+        if (!(p.flags & AV_PKT_FLAG_KEY) || p.pts == AV_NOPTS_VALUE || p.pos < 0) return;
+        AVStream* s = input->streams[stream];
+        for (const int64_t ts : {p.dts, p.pts}) {
+            if (ts == AV_NOPTS_VALUE) continue;
+            const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(s, ts, AVSEEK_FLAG_BACKWARD);
+            if (entry && entry->pos == p.pos) {
+                indexShift = p.pts - entry->timestamp;
+                return;
+            }
+        }
+    }
+
+    // The display time of the last keyframe that shows at or before `time`.
     double keyframeBefore(double time) const
     {
         const AVStream* s = input->streams[stream];
-        const auto ts = static_cast<int64_t>(std::floor(time / av_q2d(timeBase)));
+        const auto ts = static_cast<int64_t>(std::floor(time / av_q2d(timeBase))) - indexShift;
         const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(const_cast<AVStream*>(s), ts, AVSEEK_FLAG_BACKWARD);
-        return entry ? double(entry->timestamp) * av_q2d(timeBase) : unknown;
+        return entry ? double(entry->timestamp + indexShift) * av_q2d(timeBase) : unknown;
     }
 
     void seek(double time)
@@ -120,14 +152,26 @@ struct VideoFrameReader::Impl {
         ff::check(av_seek_frame(input.get(), stream, ts, AVSEEK_FLAG_BACKWARD), "Couldn't seek in the video");
         avcodec_flush_buffers(decoder.get());
         hasShown = hasAhead = inputDone = decoderDone = false;
+        skippedUntil = unknown;
+        ++work.seeks;
     }
 
+    // Seeking forward pays off only for a keyframe well past what is decoded:
+    // one close ahead is reached as soon by decoding on, as the decoder's
+    // threads work on several frames at once and a seek empties them. So
+    // reading forward frame by frame, or a few frames at a time, never seeks.
     bool needsSeek(double time) const
     {
         if (!hasShown && !hasAhead) return true;
         const double position = hasShown ? startOf(shown.get()) : startOf(ahead.get());
         if (time < position - 1e-6) return true;
-        return keyframeBefore(time) > position + 1e-6;
+        if (pace == ReadPace::exact && time < skippedUntil && !shows(time)) return true;
+        return keyframeBefore(time) > position + farMargin();
+    }
+
+    bool shows(double time) const
+    {
+        return hasShown && startOf(shown.get()) <= time + 1e-6 && time < startOf(shown.get()) + frameDurationOf(shown.get());
     }
 
     // Moves on until `shown` is the frame on screen at `time` (or, with a
@@ -137,7 +181,7 @@ struct VideoFrameReader::Impl {
         if (needsSeek(time)) seek(time);
         for (;;) {
             if (!hasAhead) {
-                skipWhileFar(time - tolerance);
+                wanted = time - tolerance;
                 if (decoderDone || !decodeNext(ahead.get())) break;
                 hasAhead = true;
             }
@@ -154,16 +198,28 @@ struct VideoFrameReader::Impl {
         return hasShown && time < startOf(shown.get()) + std::max(frameDurationOf(shown.get()), 1e-3);
     }
 
-    // Frames nothing refers to are not decoded while the wanted time is well
-    // ahead (far enough that no frame in flight in the decoder's threads can
-    // be the wanted one): they could never be shown, and skipping them
-    // roughly halves the work of a long forward search.
-    void skipWhileFar(double wanted)
+    // Whether a later frame is on screen by `time`, so that this packet's
+    // frame can never be the one shown for it. Such frames that nothing
+    // refers to are left undecoded: a caller that reads every few frames
+    // (a preview catching up, an export at a lower rate) or jumps ahead pays
+    // only for the pictures the others are decoded from. Decided per packet
+    // as it goes in, so a frame still in flight in the decoder's threads is
+    // judged by the time it was sent for, which only grows. A frame of
+    // unstated length counts as passed only once the time is far past it.
+    bool passedBy(const AVPacket& p, double time) const
     {
-        const double margin = std::max(0.5, 16 * frameDuration);
-        const bool far = hasShown && startOf(shown.get()) < wanted - margin;
-        decoder->skip_frame = far ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        return p.pts != AV_NOPTS_VALUE && endOf(p, farMargin()) <= time + 1e-6;
     }
+
+    // Where a packet's frame ends on screen; `unstated` is taken for a
+    // frame whose length the file does not give.
+    double endOf(const AVPacket& p, double unstated) const
+    {
+        const double start = p.pts == AV_NOPTS_VALUE ? 0 : double(p.pts) * av_q2d(timeBase);
+        return start + (p.duration > 0 ? double(p.duration) * av_q2d(timeBase) : unstated);
+    }
+
+    double farMargin() const { return std::max(0.5, 16 * frameDuration); }
 
     double frameDurationOf(const AVFrame* f) const
     {
@@ -213,9 +269,12 @@ VideoFrameReader::VideoFrameReader(const std::filesystem::path& file, int maxWid
 
 VideoFrameReader::~VideoFrameReader() = default;
 
-std::optional<VideoFrame> VideoFrameReader::frameAt(double time, double tolerance)
+VideoFrameReader::Work VideoFrameReader::work() const { return impl_->work; }
+
+std::optional<VideoFrame> VideoFrameReader::frameAt(double time, double tolerance, ReadPace pace)
 {
     if (!std::isfinite(time)) return std::nullopt;
+    impl_->pace = pace;
     try {
         if (!impl_->advance(time, std::max(tolerance, 0.0))) return std::nullopt;
         return impl_->convert(impl_->shown.get());

@@ -5,7 +5,8 @@
 // shown at its displayed shape (pixels that are not square are made so).
 // Frames are found frame-exactly by time: the frame on screen at a time is the last one
 // that starts at or before it. Reading forward decodes on; a time behind the
-// last one, or past the next keyframe, seeks to the keyframe before it first.
+// last one, or well past the next keyframe, seeks to the keyframe before it
+// first.
 // Pictures come out as stored, not turned upright. Not thread-safe: one
 // reader per thread.
 
@@ -59,6 +60,20 @@ enum class HighRange {
     kept,        // as coded: deep pictures in their own signal and BT.2020 primaries
 };
 
+// How a reader decodes on the way to a frame.
+enum class ReadPace {
+    // Every frame that may be the one on screen is decoded.
+    exact,
+    // For a picture shown while playing in real time: as exact, except that
+    // a frame an earlier catch-up left undecoded is not decoded again (that
+    // would seek back a whole group of pictures); the one before stands in.
+    playing,
+    // For a player fallen behind its clock: from here on, frames that
+    // nothing refers to are left undecoded, so decoding costs a fraction and
+    // catches up; the frame given may be a few before the one on screen.
+    catchingUp,
+};
+
 class VideoFrameReader {
 public:
     // Frames are scaled down, aspect kept, so that neither side exceeds
@@ -74,7 +89,15 @@ public:
     // time before it. With a tolerance, the first decoded frame that starts
     // within `tolerance` of the time is taken instead, which saves decoding.
     // Nothing past the end of the last frame or when decoding fails.
-    std::optional<VideoFrame> frameAt(double time, double tolerance = 0);
+    std::optional<VideoFrame> frameAt(double time, double tolerance = 0, ReadPace pace = ReadPace::exact);
+
+    // What reading has cost so far: seeks made (the first read seeks too)
+    // and pictures decoded (those skipped undecoded not counted).
+    struct Work {
+        std::int64_t seeks = 0;
+        std::int64_t decoded = 0;
+    };
+    Work work() const;
 
 private:
     struct Impl;

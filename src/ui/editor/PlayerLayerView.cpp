@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace vt::ui {
 
 namespace {
@@ -26,21 +28,65 @@ void PlayerFrames::poll()
     emit frameChanged();
 }
 
+void PlayerFrames::setViewSize(const QObject* view, QSize size)
+{
+    if (size.isEmpty()) viewSizes_.erase(view);
+    else viewSizes_[view] = size;
+    QSize shown;
+    for (const auto& [_, s] : viewSizes_) shown = shown.expandedTo(s);
+    if (shown.isEmpty() || shown == shownSize_) return;
+    shownSize_ = shown;
+    emit shownSizeChanged(shown);
+}
+
 PlayerLayerView::PlayerLayerView(PlayerFrames* frames, QWidget* parent) : QWidget(parent)
 {
     setFrames(frames);
+}
+
+PlayerLayerView::~PlayerLayerView()
+{
+    if (frames_) frames_->setViewSize(this, {});
 }
 
 void PlayerLayerView::setFrames(PlayerFrames* frames)
 {
     if (frames == frames_) return;
     disconnect(connection_);
+    if (frames_) frames_->setViewSize(this, {});
     frames_ = frames;
     if (frames) {
         connection_ = connect(frames, &PlayerFrames::frameChanged, this, qOverload<>(&QWidget::update));
         ++attachments_;
+        reportSize(isVisible());
     }
     update();
+}
+
+// The pictures are drawn on this view's whole area, at its screen's pixels.
+void PlayerLayerView::reportSize(bool shown)
+{
+    if (!frames_) return;
+    const double ratio = devicePixelRatioF();
+    frames_->setViewSize(this, shown ? QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio))) : QSize());
+}
+
+void PlayerLayerView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    reportSize(isVisible());
+}
+
+void PlayerLayerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reportSize(true);
+}
+
+void PlayerLayerView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    reportSize(false);
 }
 
 void PlayerLayerView::setCornerRadius(double radius)

@@ -4,7 +4,8 @@
 // image (implicitly shared, never copied) to every PlayerLayerView that
 // shows it: the preview and the full-screen window both show the one
 // player through it. A view draws the picture aspect-fit on black, scaled
-// at paint time, and knows nothing else of the player.
+// at paint time, and knows nothing else of the player but how large it
+// shows the pictures, which it tells PlayerFrames so they are made no larger.
 //
 // Main thread only.
 
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 
 namespace vt::ui {
 
@@ -30,19 +32,30 @@ public:
     // Asks the player now, as a display tick does.
     void poll();
 
+    // How large a view shows the pictures, in device pixels (empty: not
+    // shown). The shown size holds every view's: pictures need be no larger.
+    void setViewSize(const QObject* view, QSize size);
+    QSize shownSize() const { return shownSize_; }
+
 signals:
     void frameChanged();
+    // The shown size changed; not sent while no view shows the pictures,
+    // as a hidden screen needs no other size.
+    void shownSizeChanged(QSize size);
 
 private:
     std::function<QImage()> current_;
     QImage frame_;
     QTimer tick_;
+    std::map<const QObject*, QSize> viewSizes_;
+    QSize shownSize_;
 };
 
 class PlayerLayerView : public QWidget {
     Q_OBJECT
 public:
     explicit PlayerLayerView(PlayerFrames* frames, QWidget* parent = nullptr);
+    ~PlayerLayerView() override;
     // Attaches only when `frames` is not the one already shown, so a redraw
     // with the same player never re-attaches it.
     void setFrames(PlayerFrames* frames);
@@ -55,8 +68,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void reportSize(bool shown);
+
     QPointer<PlayerFrames> frames_;
     QMetaObject::Connection connection_;
     double radius_ = 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -82,6 +83,27 @@ Cache& cache()
 }
 
 constexpr std::size_t kCacheFrames = 120;
+
+// The cached drawing of the frame keyed `key` (drawn `size` large) at the
+// smallest larger size of the same shape; empty when there is none. With
+// the cache's lock held.
+QByteArray largerDrawing(const Cache& c, const std::string& key, QSize size)
+{
+    const std::string frame = key.substr(0, key.rfind('|') + 1);  // the key without its size
+    QByteArray best;
+    long long bestArea = 0;
+    for (const auto& [other, jpeg] : c.data) {
+        if (other.size() <= frame.size() || other.compare(0, frame.size(), frame) != 0) continue;
+        int w = 0, h = 0;
+        if (std::sscanf(other.c_str() + frame.size(), "%dx%d", &w, &h) != 2 || w < size.width() || h < size.height()) continue;
+        if (std::abs(double(w) * size.height() - double(h) * size.width()) > 0.01 * double(w) * size.height()) continue;
+        if (best.isEmpty() || 1LL * w * h < bestArea) {
+            best = jpeg;
+            bestArea = 1LL * w * h;
+        }
+    }
+    return best;
+}
 
 QImage enlarged(const QImage& image, QSize size)
 {
@@ -281,6 +303,7 @@ std::optional<QImage> cachedFrame(const MatchCut& cut, std::int64_t index, QSize
     const QSize render = cacheSize(size);
     const std::string key = frameKey(cut, index, render);
     Cache& c = cache();
+    QByteArray larger;
     {
         const std::lock_guard guard(c.lock);
         if (c.decoded && c.decoded->first == key) return enlarged(c.decoded->second, size);
@@ -292,6 +315,16 @@ std::optional<QImage> cachedFrame(const MatchCut& cut, std::int64_t index, QSize
                 return enlarged(image, size);
             }
         }
+        larger = largerDrawing(c, key, render);
+    }
+    // The preview draws its pictures at the size it shows them, smaller than
+    // the render size the cards are drawn ahead at: a page drawn larger is
+    // scaled down, which costs a small part of drawing it again.
+    if (QImage image; !larger.isEmpty() && image.loadFromData(larger, "JPG")) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied).scaled(render, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const std::lock_guard guard(c.lock);
+        c.decoded = {key, image};
+        return enlarged(image, size);
     }
     const auto drawn = drawAndKeep(cut, index, render, key);
     if (!drawn) return std::nullopt;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace vt {
 namespace {
 
@@ -183,6 +185,29 @@ TEST(MatchCutRenderer, WarmUpFillsTheCacheInTheBackground)
     MatchCutRenderer::prewarm(c, tiny);
     ASSERT_TRUE(vt::test::waitFor([&] { return MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(c, 3, tiny)); }));
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(c, i, tiny))) << i;
+}
+
+// The preview draws its pictures at the size it shows them, smaller than the
+// render size the cards were drawn ahead at: a page drawn larger serves it,
+// scaled down, and only a page drawn at another shape is drawn again.
+TEST(MatchCutRenderer, ASmallerPageOfTheSameShapeComesFromTheLargerDrawing)
+{
+    const MatchCut c = card(MatchCut::Style::fonts, "scaled");
+    const QSize drawn(108, 192), shown(54, 96), square(54, 54);
+    const auto large = MatchCutRenderer::cachedFrame(c, 2, drawn);
+    ASSERT_TRUE(large);
+    const auto small = MatchCutRenderer::cachedFrame(c, 2, shown);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->size(), shown);
+    EXPECT_FALSE(MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(c, 2, shown))) << "not drawn again";
+    // The larger drawing (kept as JPEG) scaled down.
+    const QImage expected = large->scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    long long difference = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) difference += std::abs(qGray(small->pixel(x, y)) - qGray(expected.pixel(x, y)));
+    EXPECT_LT(double(difference) / (shown.width() * shown.height()), 12) << "the same page";
+    ASSERT_TRUE(MatchCutRenderer::cachedFrame(c, 2, square));
+    EXPECT_TRUE(MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(c, 2, square))) << "another shape is drawn";
 }
 
 TEST(MatchCutRenderer, TicksAtEveryFrameAndAHitAtTheEnd)
