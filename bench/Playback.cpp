@@ -154,12 +154,49 @@ struct CardPass {
     int cardPictures = 0;   // pictures shown while the card is up
 };
 
+// Plays from the player's clock, once its first picture is up, at the pace
+// a sound device takes the sound and while `goOn()` holds; `shown(still)`
+// hears of each new picture with how long the one before it stood, in real
+// milliseconds. Gives how long the last one had stood at the end.
+template <class GoOn, class Shown>
+double playAtSoundPace(Player& player, GoOn goOn, Shown shown)
+{
+    const auto ms = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
+    while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    player.setRate(1);
+    qint64 lastKey = player.currentFrame().cacheKey();
+    auto next = std::chrono::steady_clock::now();
+    auto changed = next;
+    while (player.rate() > 0 && goOn()) {
+        next += std::chrono::milliseconds(20);
+        std::this_thread::sleep_until(next);
+        benchmark::DoNotOptimize(player.pullSound(block));
+        const qint64 key = player.currentFrame().cacheKey();
+        if (key == lastKey) continue;
+        const auto now = std::chrono::steady_clock::now();
+        shown(ms(now - changed));
+        lastKey = key;
+        changed = now;
+    }
+    return ms(std::chrono::steady_clock::now() - changed);
+}
+
 // Plays from `from` to `to` in real time, the sound taken in 20 ms blocks.
 CardPass playCardStretch(Player& player, double from, double to, const PlacedMatchCut& placed)
 {
     CardPass pass;
     player.setRate(0);
     player.seek(from);
+    const double last = playAtSoundPace(player, [&] { return player.currentTime() < to; }, [&](double still) {
+        pass.slowestGap = std::max(pass.slowestGap, still);
+        const double clock = player.currentTime();
+        if (clock >= placed.start && clock < placed.start + placed.cut.duration) ++pass.cardPictures;
+    });
+    pass.slowestGap = std::max(pass.slowestGap, last);
+    return pass;
+}
+
+void playMatchCut(benchmark::State& state, Pages pages)
     while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     player.setRate(1);
     qint64 lastKey = player.currentFrame().cacheKey();
@@ -281,26 +318,12 @@ void playPhone(benchmark::State& state, const PhoneSource& source)
     for (auto _ : state) {
         Player player;
         player.replaceItem(item);
-        while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        player.setRate(1);
-        qint64 lastKey = player.currentFrame().cacheKey();
-        auto next = std::chrono::steady_clock::now();
-        auto changed = next;
-        while (player.rate() > 0) {
-            next += std::chrono::milliseconds(20);
-            std::this_thread::sleep_until(next);
-            benchmark::DoNotOptimize(player.pullSound(block));
-            const qint64 key = player.currentFrame().cacheKey();
-            const auto now = std::chrono::steady_clock::now();
-            if (key == lastKey) continue;
-            longestStill = std::max(longestStill, std::chrono::duration<double, std::milli>(now - changed).count());
-            if (now - changed > std::chrono::milliseconds(250)) ++longStills;
-            lastKey = key;
-            changed = now;
+        const double last = playAtSoundPace(player, [] { return true; }, [&](double still) {
+            longestStill = std::max(longestStill, still);
+            if (still > 250) ++longStills;
             ++pictures;
-        }
-        const auto end = std::chrono::steady_clock::now();
-        longestStill = std::max(longestStill, std::chrono::duration<double, std::milli>(end - changed).count());
+        });
+        longestStill = std::max(longestStill, last);
         dropped += double(player.droppedFrames());
     }
     const double runs = double(state.iterations());

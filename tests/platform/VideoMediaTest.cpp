@@ -125,6 +125,17 @@ TEST(VideoFrameReader, ReadsOnAcrossKeyframesOfReorderedVideoWithoutSeeking)
         ASSERT_TRUE(frame);
         EXPECT_NEAR(frame->time, 28.0 / fps, 1e-3) << name;
         EXPECT_EQ(jumping.work().seeks, 1) << name << ": the jump did not seek";
+
+        // Frames 29 and 59 also show before the keyframe after them: read
+        // first, or jumped to from far behind, they are sought, and the seek
+        // lands on the keyframe before them, not on the one that follows.
+        for (const auto& [from, to] : {std::pair{-1, 29}, std::pair{0, 59}}) {
+            VideoFrameReader seeking(dir / name);
+            if (from >= 0) ASSERT_TRUE(seeking.frameAt(double(from) / fps));
+            const auto sought = seeking.frameAt(double(to) / fps);
+            ASSERT_TRUE(sought);
+            EXPECT_NEAR(sought->time, double(to) / fps, 1e-3) << name << " frame " << to;
+        }
     }
 }
 

@@ -34,6 +34,7 @@ struct VideoFrameReader::Impl {
     // a keyframe shows a few frames after it is decoded; other containers
     // index display times (0). Learned from each keyframe read.
     int64_t indexShift = 0;
+    double firstTime = 0;  // where the track starts showing
     double wanted = unknown;  // the earliest time a frame being decoded may be shown for
     ReadPace pace = ReadPace::exact;
     double skippedUntil = unknown;  // the end of the last frame a catch-up may have left undecoded
@@ -61,6 +62,7 @@ struct VideoFrameReader::Impl {
         const AVStream* s = input->streams[stream];
         timeBase = s->time_base;
         sampleAspect = ff::sampleAspect(input.get(), input->streams[stream]);
+        if (s->start_time != AV_NOPTS_VALUE) firstTime = double(s->start_time) * av_q2d(timeBase);
         for (AVRational r : {s->avg_frame_rate, s->r_frame_rate})
             if (r.num > 0 && r.den > 0) {
                 frameDuration = 1.0 / av_q2d(r);
@@ -156,6 +158,26 @@ struct VideoFrameReader::Impl {
         ++work.seeks;
     }
 
+    // Seeks so that the first frame decoded is not past the one wanted at
+    // `time`. The container is asked by display time but MP4 and MOV index
+    // decode times, so with B-frames a seek to a frame shown just before a
+    // keyframe can land on that keyframe, which shows after it: then it
+    // seeks again, further back each time, until the first frame is early
+    // enough or the seek reached the start. That first frame stays ahead.
+    void seekBefore(double time, double tolerance)
+    {
+        seek(time);
+        for (double back = 0;;) {
+            wanted = time - tolerance;
+            if (decoderDone || !decodeNext(ahead.get())) return;
+            hasAhead = true;
+            const double start = startOf(ahead.get());
+            if (start <= time + std::max(tolerance, 1e-6) || time - back <= firstTime) return;
+            back = std::max({2 * back, back + frameDuration, start - time});
+            seek(std::max(time - back, firstTime));
+        }
+    }
+
     // Seeking forward pays off only for a keyframe well past what is decoded:
     // one close ahead is reached as soon by decoding on, as the decoder's
     // threads work on several frames at once and a seek empties them. So
@@ -178,7 +200,7 @@ struct VideoFrameReader::Impl {
     // tolerance, a frame close enough); false when there is none.
     bool advance(double time, double tolerance)
     {
-        if (needsSeek(time)) seek(time);
+        if (needsSeek(time)) seekBefore(time, tolerance);
         for (;;) {
             if (!hasAhead) {
                 wanted = time - tolerance;

@@ -4,6 +4,7 @@
 
 #include "ShellRig.h"
 
+#include "app/AppSettings.h"
 #include "editor/PlayerService.h"
 #include "support/TestVideos.h"
 #include "support/Waits.h"
@@ -118,6 +119,7 @@ TEST(PreviewSize, PlaybackShots)
     const char* source = std::getenv("VT_PLAYBACK_SOURCE");
     const double from = number("VT_PLAYBACK_FROM", 0), seconds = number("VT_PLAYBACK_SECONDS", 3);
     Shell shell;
+    AppSettings::set("editorTipsSeen", true);  // the first tip dims the preview
     shell.window.showMaximized();
     openPortraitRecording(shell, from + seconds + 1, source ? std::filesystem::path(source) : std::filesystem::path());
     EditorModel& editor = *shell.app.editor();
