@@ -40,11 +40,17 @@ struct Box {
     QPointF origin() const { return {rect.left() + 1, rect.top() + rect.height()}; }
 };
 
-Box box(const std::string& text, const char* font, double size, double cx, double y0, double width)
+// The rectangle a block of `size` is set in, centred at `centre`.
+QRectF boxAround(QSizeF size, QPointF centre)
+{
+    return QRectF(centre.x() - size.width() / 2 - 1, centre.y() - size.height() / 2, size.width() + 2, size.height() + 1);
+}
+
+Box box(const std::string& text, const char* font, double size, QPointF centre, double width)
 {
     TextLine block = TextLine::paragraph(text, FontBook::font(font, size, false), width);
-    const double sw = std::ceil(block.width()), sh = std::ceil(block.descent());
-    return {std::move(block), QRectF(cx - sw / 2 - 1, y0 - sh / 2, sw + 2, sh + 1)};
+    const QRectF rect = boxAround(QSizeF(block.width(), block.descent()), centre);
+    return {std::move(block), rect};
 }
 
 // Where a design sets its headline: font, size in units of the short side
@@ -75,71 +81,72 @@ QTransform boldTilt(QPointF centre)
 }
 
 // The clean design's pill around its box.
-QRectF pillAround(const Box& b, double u) { return b.rect.adjusted(-32 * u, -22.4 * u, 32 * u, 22.4 * u); }
+QRectF pillAround(const QRectF& box, double u) { return box.adjusted(-32 * u, -22.4 * u, 32 * u, 22.4 * u); }
 
-// The bounds of all the ink a design puts down for the headline in `b`:
-// the outlined glyphs (tilted), the pill, or the glyphs.
-QRectF inkBounds(ThumbnailTemplate design, const Box& b, double u, QPointF centre)
+// The bounds of what a design draws for a headline set in `box`: the box
+// with its outline (tilted), the pill, or the box.
+QRectF inkBounds(ThumbnailTemplate design, const QRectF& box, double u, QPointF centre)
 {
-    const QRectF glyphs = b.text.outlineAt(b.origin()).boundingRect();
     switch (design) {
-    case ThumbnailTemplate::bold: return boldTilt(centre).mapRect(glyphs.adjusted(-8 * u, -8 * u, 8 * u, 8 * u));
-    case ThumbnailTemplate::clean: return pillAround(b, u);
-    case ThumbnailTemplate::cinematic: return glyphs;
+    case ThumbnailTemplate::bold: return boldTilt(centre).mapRect(box.adjusted(-8 * u, -8 * u, 8 * u, 8 * u));
+    case ThumbnailTemplate::clean: return pillAround(box, u);
+    case ThumbnailTemplate::cinematic: return box;
     case ThumbnailTemplate::frame: break;
     }
     return {};
 }
 
-// The design's headline at its own size when all its ink lies inside the
-// picture, with a little room to the edges; a longer one at the largest
-// smaller size whose ink does. The box keeps its place and width limit.
-Box fittedHeadline(ThumbnailTemplate design, const std::string& text, double w, double h)
+// The design's own text size when its headline's box, outline and all, lies
+// inside the picture with a little room to the edges; for a longer headline
+// the largest smaller size at which it does. The box keeps its place and
+// width limit, so a smaller size also takes fewer lines.
+double fittedSize(ThumbnailTemplate design, const std::string& text, double w, double h)
 {
     const Setting s = settingOf(design);
     const double u = std::min(w, h) / 1080;
     const QPointF centre(w / 2, s.y * h);
     const QRectF room = QRectF(0, 0, w, h).adjusted(24 * u, 24 * u, -24 * u, -24 * u);
-    const auto at = [&](double scale) { return box(text, s.font, s.size * u * scale, centre.x(), centre.y(), s.width * w); };
-    const auto fits = [&](const Box& b) { return room.contains(inkBounds(design, b, u, centre)); };
-    Box full = at(1);
+    const auto fits = [&](double size) {
+        const QSizeF block = TextLine::paragraphSize(text, FontBook::font(s.font, size, false), s.width * w);
+        return room.contains(inkBounds(design, boxAround(block, centre), u, centre));
+    };
+    const double full = s.size * u;
     if (fits(full)) return full;
-    // Halving the range a dozen times finds the size to well under 0.1 %.
-    double inside = 0.05, outside = 1;
-    Box best = at(inside);
-    for (int step = 0; step < 12; ++step) {
-        const double scale = (inside + outside) / 2;
-        Box b = at(scale);
-        if (fits(b)) {
-            inside = scale;
-            best = std::move(b);
-        } else {
-            outside = scale;
-        }
+    // Eight halvings find the size to within 0.4 % of the design's, half a
+    // pixel of bold's 128: each step lays the text out once.
+    double inside = 0.05 * full, outside = full;
+    for (int step = 0; step < 8; ++step) {
+        const double size = (inside + outside) / 2;
+        (fits(size) ? inside : outside) = size;
     }
-    return best;
+    return inside;
+}
+
+// The design's headline, set at the size that keeps it inside the picture.
+Box headline(ThumbnailTemplate design, const std::string& text, double w, double h)
+{
+    const Setting s = settingOf(design);
+    return box(text, s.font, fittedSize(design, text, w, h), QPointF(w / 2, s.y * h), s.width * w);
 }
 
 void drawTemplate(QPainter& p, ThumbnailTemplate design, const std::string& text, double w, double h)
 {
     if (design == ThumbnailTemplate::frame) return;
     const double u = std::min(w, h) / 1080;
-    const QPointF centre(w / 2, settingOf(design).y * h);
     p.setRenderHint(QPainter::Antialiasing);
     switch (design) {
     case ThumbnailTemplate::bold: {
-        const std::string shouted = QString::fromStdString(text).toUpper().toStdString();
-        const Box b = fittedHeadline(design, shouted, w, h);
-        p.setTransform(boldTilt(centre), true);
+        const Box b = headline(design, QString::fromStdString(text).toUpper().toStdString(), w, h);
+        p.setTransform(boldTilt(QPointF(w / 2, settingOf(design).y * h)), true);
         const QPainterPath path = b.text.outlineAt(b.origin());
         p.strokePath(path, QPen(Qt::black, 16 * u, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
         p.fillPath(path, QColor(255, 229, 0));
         break;
     }
     case ThumbnailTemplate::clean: {
-        const Box b = fittedHeadline(design, text, w, h);
+        const Box b = headline(design, text, w, h);
         QPainterPath pill;
-        pill.addRoundedRect(pillAround(b, u), 28 * u, 28 * u);
+        pill.addRoundedRect(pillAround(b.rect, u), 28 * u, 28 * u);
         p.fillPath(pill, Qt::white);
         p.fillPath(b.text.outlineAt(b.origin()), Qt::black);
         break;
@@ -149,7 +156,7 @@ void drawTemplate(QPainter& p, ThumbnailTemplate design, const std::string& text
         shade.setColorAt(0, QColor(0, 0, 0, 224));
         shade.setColorAt(1, QColor(0, 0, 0, 0));
         p.fillRect(QRectF(0, 0, w, 0.5 * h), shade);
-        const Box b = fittedHeadline(design, text, w, h);
+        const Box b = headline(design, text, w, h);
         p.fillPath(b.text.outlineAt(b.origin()), Qt::white);
         break;
     }
