@@ -32,8 +32,7 @@ QImage filled(const QImage& picture, QSize size, Point focus)
                          Kernels::Edges::clamp);
 }
 
-// A headline block centred at (cx, y0), wrapped at `width`: the text and the
-// rectangle it is set in (y up).
+// A headline block: its text, wrapped, and the rectangle it is set in.
 struct Box {
     TextLine text;
     QRectF rect;
@@ -54,7 +53,7 @@ Box box(const std::string& text, const char* font, double size, QPointF centre, 
 }
 
 // Where a design sets its headline: font, size in units of the short side
-// over 1080, the box's centre as a fraction of the height (y up) and its
+// over 1080, the box's centre as a fraction of the height from the top and its
 // width limit as a fraction of the width.
 struct Setting {
     const char* font;
@@ -96,37 +95,74 @@ QRectF inkBounds(ThumbnailTemplate design, const QRectF& box, double u, QPointF 
     return {};
 }
 
-// The design's own text size when its headline's box, outline and all, lies
-// inside the picture with a little room to the edges; for a longer headline
-// the largest smaller size at which it does. The box keeps its place and
-// width limit, so a smaller size also takes fewer lines.
-double fittedSize(ThumbnailTemplate design, const std::string& text, double w, double h)
+// Where a design's headline may put ink: the picture, less a little room
+// to the edges.
+struct Room {
+    ThumbnailTemplate design;
+    Setting setting;
+    double u;
+    QPointF centre;
+    QRectF inside;
+    double width;
+
+    Room(ThumbnailTemplate d, double w, double h)
+        : design(d), setting(settingOf(d)), u(std::min(w, h) / 1080), centre(w / 2, setting.y * h),
+          inside(QRectF(0, 0, w, h).adjusted(24 * u, 24 * u, -24 * u, -24 * u)), width(setting.width * w)
+    {
+    }
+
+    // Whether `text` set at `size` lies there whole, its outline and all.
+    bool fits(const QString& text, double size) const
+    {
+        const QSizeF block = TextLine::paragraphSize(text.toStdString(), FontBook::font(setting.font, size, false), width);
+        return inside.contains(inkBounds(design, boxAround(block, centre), u, centre));
+    }
+};
+
+// The design's own text size when the headline fits at it; for a longer one
+// the largest smaller size at which it does, the box keeping its place and
+// width limit, so a smaller size also takes fewer lines. The search goes
+// no lower than `least`, which the text fits at.
+double fittedSize(const Room& room, const QString& text, double full, double least)
 {
-    const Setting s = settingOf(design);
-    const double u = std::min(w, h) / 1080;
-    const QPointF centre(w / 2, s.y * h);
-    const QRectF room = QRectF(0, 0, w, h).adjusted(24 * u, 24 * u, -24 * u, -24 * u);
-    const auto fits = [&](double size) {
-        const QSizeF block = TextLine::paragraphSize(text, FontBook::font(s.font, size, false), s.width * w);
-        return room.contains(inkBounds(design, boxAround(block, centre), u, centre));
-    };
-    const double full = s.size * u;
-    if (fits(full)) return full;
-    // Eight halvings find the size to within 0.4 % of the design's, half a
-    // pixel of bold's 128: each step lays the text out once.
-    double inside = 0.05 * full, outside = full;
+    if (room.fits(text, full)) return full;
+    // Eight halvings find the size to within 0.3 % of the design's, under
+    // half a pixel of bold's 128: each step lays the text out once.
+    double inside = least, outside = full;
     for (int step = 0; step < 8; ++step) {
         const double size = (inside + outside) / 2;
-        (fits(size) ? inside : outside) = size;
+        (room.fits(text, size) ? inside : outside) = size;
     }
     return inside;
+}
+
+// A headline too long to fit even at `size` (a pasted paragraph) is cut
+// after the last whole word that leaves room for an ellipsis.
+QString shortened(const Room& room, const QString& text, double size)
+{
+    const auto cut = [&](qsizetype n) {
+        if (n > 0 && text[n - 1].isHighSurrogate()) --n;
+        const qsizetype space = text.lastIndexOf(QLatin1Char(' '), n);
+        return text.left(space > 0 ? space : n).trimmed() + QStringLiteral("\u2026");
+    };
+    qsizetype fitting = 0, over = text.size();
+    while (over - fitting > 1) {
+        const qsizetype n = (fitting + over) / 2;
+        (room.fits(cut(n), size) ? fitting : over) = n;
+    }
+    return cut(fitting);
 }
 
 // The design's headline, set at the size that keeps it inside the picture.
 Box headline(ThumbnailTemplate design, const std::string& text, double w, double h)
 {
-    const Setting s = settingOf(design);
-    return box(text, s.font, fittedSize(design, text, w, h), QPointF(w / 2, s.y * h), s.width * w);
+    const Room room(design, w, h);
+    // Below a quarter of the design's size a headline no longer reads on a
+    // thumbnail; a longer one is cut instead.
+    const double full = room.setting.size * room.u, least = 0.25 * full;
+    QString shown = QString::fromStdString(text);
+    if (!room.fits(shown, least)) shown = shortened(room, shown, least);
+    return box(shown.toStdString(), room.setting.font, fittedSize(room, shown, full, least), room.centre, room.width);
 }
 
 void drawTemplate(QPainter& p, ThumbnailTemplate design, const std::string& text, double w, double h)

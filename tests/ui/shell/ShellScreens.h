@@ -1,7 +1,7 @@
 #pragma once
-// The editor of the shell's window on a project with words, its tips put
-// away; a way to let pending layouts and repaints run; and screenshots of
-// the screen as it stands, for a person to look at.
+// The shell's window on its home screen, or its editor on a project with
+// words and its tips put away; its shown buttons by their text; and a way
+// to let pending layouts and repaints run.
 
 #include "ShellRig.h"
 
@@ -15,13 +15,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTest>
-#include <QScreen>
 
-#include <cmath>
 #include <optional>
-#include <cstdlib>
 
 namespace vt::test {
 
@@ -73,24 +69,6 @@ inline QAbstractButton* shownButton(QWidget& window, const QString& text)
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
         if (b->isVisible() && b->window() == &window && b->text().contains(text)) return b;
     return nullptr;
-}
-
-// With VT_WINDOW_SHOTS=<prefix>, the screen as it stands is saved in
-// both looks as <prefix>-<name>-<look>-<scale>.png; the look is then the
-// system's again.
-inline void shoot(const char* name)
-{
-    const char* prefix = std::getenv("VT_WINDOW_SHOTS");
-    if (!prefix) return;
-    // Large text is asked for by font resolution; scaled, the widgets count 96.
-    const int dpi = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
-    const int scale = int(std::lround(dpi * 100.0 / 96));
-    for (const char* look : {"light", "dark"}) {
-        Appearances::apply(look);
-        QTest::qWait(800);  // entrances have played
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2-%3-%4.png").arg(prefix, name, look).arg(scale));
-    }
-    Appearances::apply("system");
 }
 
 }  // namespace vt::test
