@@ -32,7 +32,8 @@ QImage filled(const QImage& picture, QSize size, Point focus)
                          Kernels::Edges::clamp);
 }
 
-// A headline block: its text, wrapped, and the rectangle it is set in.
+// A headline block: its text, wrapped, and the rectangle it is set in
+// (y up, as the painter draws).
 struct Box {
     TextLine text;
     QRectF rect;
@@ -53,8 +54,8 @@ Box box(const std::string& text, const char* font, double size, QPointF centre, 
 }
 
 // Where a design sets its headline: font, size in units of the short side
-// over 1080, the box's centre as a fraction of the height from the top and its
-// width limit as a fraction of the width.
+// over 1080, the box's centre as a fraction of the height from the bottom
+// (y up) and its width limit as a fraction of the width.
 struct Setting {
     const char* font;
     double size;
