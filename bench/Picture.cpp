@@ -1,13 +1,16 @@
 // The picture engines: a colour grade with a look on one 1080 × 1920 frame,
 // the camera-path analysis of 1080p video (reported per minute of video),
 // and drawing one match-cut card frame of each style at 1080 × 1920 without
-// the cache. Run it pinned to one core (taskset -c 0) for per-core figures.
+// the cache; and the thumbnail in its bold design with a headline that fits
+// and one that must be set smaller to fit, at the preview's 0.3 and at full
+// size. Run it pinned to one core (taskset -c 0) for per-core figures.
 #include "support/TalkingHead.h"
 #include "support/TestSupport.h"
 #include "video/Kernels.h"
 #include "video/effects/ColorGrader.h"
 #include "video/effects/MatchCutRenderer.h"
 #include "video/effects/Stabilizer.h"
+#include "video/effects/ThumbnailGenerator.h"
 
 #include "OffscreenApplication.h"
 
@@ -90,5 +93,20 @@ void BM_MatchCutFrame(benchmark::State& state)
     state.SetLabel(std::string(enumCases(MatchCut::Style{})[static_cast<std::size_t>(state.range(0))].second));
 }
 BENCHMARK(BM_MatchCutFrame)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// Arguments: 0 a short headline, 1 a long one; the size in tenths.
+void BM_ThumbnailBold(benchmark::State& state)
+{
+    application();
+    const ThumbnailCandidate candidate{Uuid::random(), 1, test::talkingHead(1280, 720), 0.8, {0.5, 0.6}};
+    const std::string text = state.range(0) ? "Stop scrolling: the one morning habit that changed how I start every "
+                                              "single day, and why it works"
+                                            : "Big news";
+    const QSize size(108 * state.range(1), 192 * state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ThumbnailGenerator::render(candidate, ThumbnailTemplate::bold, text, size, std::nullopt));
+    state.SetLabel((state.range(0) ? "long, " : "short, ") + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+}
+BENCHMARK(BM_ThumbnailBold)->ArgsProduct({{0, 1}, {3, 10}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -132,10 +132,12 @@ void TextLine::shape(const std::string& text, const Font& font, double tracking)
     addRuns(layout.glyphRuns(), QPointF(0, -ascent_));
 }
 
-TextLine TextLine::paragraph(const std::string& text, const Font& font, double maxWidth)
+namespace {
+
+// Breaks the layout's text into lines at most `maxWidth` wide, one under
+// the other; the widest line's natural width and the block's height.
+QSizeF layOutParagraph(QTextLayout& layout, double maxWidth)
 {
-    TextLine block;
-    QTextLayout layout(QString::fromStdString(text), font.qfont(), &pointPerPixelDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
@@ -149,13 +151,29 @@ TextLine TextLine::paragraph(const std::string& text, const Font& font, double m
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();
-    block.width_ = std::ceil(widest);
-    block.descent_ = std::ceil(y);
+    return {std::ceil(widest), std::ceil(y)};
+}
+
+}  // namespace
+
+TextLine TextLine::paragraph(const std::string& text, const Font& font, double maxWidth)
+{
+    TextLine block;
+    QTextLayout layout(QString::fromStdString(text), font.qfont(), &pointPerPixelDevice());
+    const QSizeF size = layOutParagraph(layout, maxWidth);
+    block.width_ = size.width();
+    block.descent_ = size.height();
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         block.addRuns(line.glyphRuns(), QPointF((block.width_ - line.naturalTextWidth()) / 2, 0));
     }
     return block;
+}
+
+QSizeF TextLine::paragraphSize(const std::string& text, const Font& font, double maxWidth)
+{
+    QTextLayout layout(QString::fromStdString(text), font.qfont(), &pointPerPixelDevice());
+    return layOutParagraph(layout, maxWidth);
 }
 
 void TextLine::addRuns(const QList<QGlyphRun>& runs, QPointF shift)

@@ -32,6 +32,9 @@ public:
     // is the block's top-left corner: ascent 0, descent the block's height,
     // width the widest line rounded up.
     static TextLine paragraph(const std::string& text, const Font& font, double maxWidth);
+    // The width and height paragraph() gives the same text, without shaping
+    // its glyphs' outlines: for measuring before drawing.
+    static QSizeF paragraphSize(const std::string& text, const Font& font, double maxWidth);
 
     double width() const { return width_; }
     double ascent() const { return ascent_; }

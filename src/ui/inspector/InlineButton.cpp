@@ -5,6 +5,8 @@
 #include "ui/theme/CompactLabel.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace vt::ui {
 
@@ -35,6 +37,13 @@ void InlineButton::paintEvent(QPaintEvent* event)
     p.setBrush(CompactButton::fill(CompactButton::Kind::primary, underMouse(), isEnabled()));
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     CompactLabel::paint(p, QRectF(rect()), text(), kit::onAccent());
+    if (hasFocus()) {
+        // The keyboard's place, as the style marks it on the other buttons.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 }
 
 }  // namespace vt::ui

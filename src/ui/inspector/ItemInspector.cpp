@@ -53,11 +53,10 @@ ItemInspector::ItemInspector(EditorModel& editor, TimelineItem item, QWidget* pa
     column_->setSpacing(18);
     scroll->setWidget(content);
     outer->addWidget(scroll);
-    // The header reads the item's place, which undo and redo work out again
-    // only after the project has changed: the placements announce it.
-    for (auto signal : {&EditorModel::projectChanged, &EditorModel::planChanged, &EditorModel::brollPlacementsChanged,
-                        &EditorModel::placedSoundsChanged, &EditorModel::placedMotionsChanged,
-                        &EditorModel::placedMatchCutsChanged})
+    // The header reads the item's place. A clip's follows the plan; an
+    // overlay's is worked out again only after the project has changed (undo
+    // and redo included), and its placements announce it.
+    for (auto signal : {&EditorModel::projectChanged, &EditorModel::planChanged, &EditorModel::brollPlacementsChanged})
         connect(&editor_, signal, this, &ItemInspector::refresh);
     rebuild();
 }

@@ -32,24 +32,30 @@ QImage filled(const QImage& picture, QSize size, Point focus)
                          Kernels::Edges::clamp);
 }
 
-// A headline block centred at (cx, y0), wrapped at `width`: the text and the
-// rectangle it is set in (y up).
+// A headline block: its text, wrapped, and the rectangle it is set in
+// (y up, as the painter draws).
 struct Box {
     TextLine text;
     QRectF rect;
     QPointF origin() const { return {rect.left() + 1, rect.top() + rect.height()}; }
 };
 
-Box box(const std::string& text, const char* font, double size, double cx, double y0, double width)
+// The rectangle a block of `size` is set in, centred at `centre`.
+QRectF boxAround(QSizeF size, QPointF centre)
+{
+    return QRectF(centre.x() - size.width() / 2 - 1, centre.y() - size.height() / 2, size.width() + 2, size.height() + 1);
+}
+
+Box box(const std::string& text, const char* font, double size, QPointF centre, double width)
 {
     TextLine block = TextLine::paragraph(text, FontBook::font(font, size, false), width);
-    const double sw = std::ceil(block.width()), sh = std::ceil(block.descent());
-    return {std::move(block), QRectF(cx - sw / 2 - 1, y0 - sh / 2, sw + 2, sh + 1)};
+    const QRectF rect = boxAround(QSizeF(block.width(), block.descent()), centre);
+    return {std::move(block), rect};
 }
 
 // Where a design sets its headline: font, size in units of the short side
-// over 1080, the box's centre as a fraction of the height (y up) and its
-// width limit as a fraction of the width.
+// over 1080, the box's centre as a fraction of the height from the bottom
+// (y up) and its width limit as a fraction of the width.
 struct Setting {
     const char* font;
     double size;
@@ -75,71 +81,109 @@ QTransform boldTilt(QPointF centre)
 }
 
 // The clean design's pill around its box.
-QRectF pillAround(const Box& b, double u) { return b.rect.adjusted(-32 * u, -22.4 * u, 32 * u, 22.4 * u); }
+QRectF pillAround(const QRectF& box, double u) { return box.adjusted(-32 * u, -22.4 * u, 32 * u, 22.4 * u); }
 
-// The bounds of all the ink a design puts down for the headline in `b`:
-// the outlined glyphs (tilted), the pill, or the glyphs.
-QRectF inkBounds(ThumbnailTemplate design, const Box& b, double u, QPointF centre)
+// The bounds of what a design draws for a headline set in `box`: the box
+// with its outline (tilted), the pill, or the box.
+QRectF inkBounds(ThumbnailTemplate design, const QRectF& box, double u, QPointF centre)
 {
-    const QRectF glyphs = b.text.outlineAt(b.origin()).boundingRect();
     switch (design) {
-    case ThumbnailTemplate::bold: return boldTilt(centre).mapRect(glyphs.adjusted(-8 * u, -8 * u, 8 * u, 8 * u));
-    case ThumbnailTemplate::clean: return pillAround(b, u);
-    case ThumbnailTemplate::cinematic: return glyphs;
+    case ThumbnailTemplate::bold: return boldTilt(centre).mapRect(box.adjusted(-8 * u, -8 * u, 8 * u, 8 * u));
+    case ThumbnailTemplate::clean: return pillAround(box, u);
+    case ThumbnailTemplate::cinematic: return box;
     case ThumbnailTemplate::frame: break;
     }
     return {};
 }
 
-// The design's headline at its own size when all its ink lies inside the
-// picture, with a little room to the edges; a longer one at the largest
-// smaller size whose ink does. The box keeps its place and width limit.
-Box fittedHeadline(ThumbnailTemplate design, const std::string& text, double w, double h)
-{
-    const Setting s = settingOf(design);
-    const double u = std::min(w, h) / 1080;
-    const QPointF centre(w / 2, s.y * h);
-    const QRectF room = QRectF(0, 0, w, h).adjusted(24 * u, 24 * u, -24 * u, -24 * u);
-    const auto at = [&](double scale) { return box(text, s.font, s.size * u * scale, centre.x(), centre.y(), s.width * w); };
-    const auto fits = [&](const Box& b) { return room.contains(inkBounds(design, b, u, centre)); };
-    Box full = at(1);
-    if (fits(full)) return full;
-    // Halving the range a dozen times finds the size to well under 0.1 %.
-    double inside = 0.05, outside = 1;
-    Box best = at(inside);
-    for (int step = 0; step < 12; ++step) {
-        const double scale = (inside + outside) / 2;
-        Box b = at(scale);
-        if (fits(b)) {
-            inside = scale;
-            best = std::move(b);
-        } else {
-            outside = scale;
-        }
+// Where a design's headline may put ink: the picture, less a little room
+// to the edges.
+struct Room {
+    ThumbnailTemplate design;
+    Setting setting;
+    double u;
+    QPointF centre;
+    QRectF inside;
+    double width;
+
+    Room(ThumbnailTemplate d, double w, double h)
+        : design(d), setting(settingOf(d)), u(std::min(w, h) / 1080), centre(w / 2, setting.y * h),
+          inside(QRectF(0, 0, w, h).adjusted(24 * u, 24 * u, -24 * u, -24 * u)), width(setting.width * w)
+    {
     }
-    return best;
+
+    // Whether `text` set at `size` lies there whole, its outline and all.
+    bool fits(const QString& text, double size) const
+    {
+        const QSizeF block = TextLine::paragraphSize(text.toStdString(), FontBook::font(setting.font, size, false), width);
+        return inside.contains(inkBounds(design, boxAround(block, centre), u, centre));
+    }
+};
+
+// The design's own text size when the headline fits at it; for a longer one
+// the largest smaller size at which it does, the box keeping its place and
+// width limit, so a smaller size also takes fewer lines. The search goes
+// no lower than `least`, which the text fits at.
+double fittedSize(const Room& room, const QString& text, double full, double least)
+{
+    if (room.fits(text, full)) return full;
+    // Eight halvings find the size to within 0.3 % of the design's, under
+    // half a pixel of bold's 128: each step lays the text out once.
+    double inside = least, outside = full;
+    for (int step = 0; step < 8; ++step) {
+        const double size = (inside + outside) / 2;
+        (room.fits(text, size) ? inside : outside) = size;
+    }
+    return inside;
+}
+
+// A headline too long to fit even at `size` (a pasted paragraph) is cut
+// after the last whole word that leaves room for an ellipsis.
+QString shortened(const Room& room, const QString& text, double size)
+{
+    const auto cut = [&](qsizetype n) {
+        if (n > 0 && text[n - 1].isHighSurrogate()) --n;
+        const qsizetype space = text.lastIndexOf(QLatin1Char(' '), n);
+        return text.left(space > 0 ? space : n).trimmed() + QStringLiteral("\u2026");
+    };
+    qsizetype fitting = 0, over = text.size();
+    while (over - fitting > 1) {
+        const qsizetype n = (fitting + over) / 2;
+        (room.fits(cut(n), size) ? fitting : over) = n;
+    }
+    return cut(fitting);
+}
+
+// The design's headline, set at the size that keeps it inside the picture.
+Box headline(ThumbnailTemplate design, const std::string& text, double w, double h)
+{
+    const Room room(design, w, h);
+    // Below a quarter of the design's size a headline no longer reads on a
+    // thumbnail; a longer one is cut instead.
+    const double full = room.setting.size * room.u, least = 0.25 * full;
+    QString shown = QString::fromStdString(text);
+    if (!room.fits(shown, least)) shown = shortened(room, shown, least);
+    return box(shown.toStdString(), room.setting.font, fittedSize(room, shown, full, least), room.centre, room.width);
 }
 
 void drawTemplate(QPainter& p, ThumbnailTemplate design, const std::string& text, double w, double h)
 {
     if (design == ThumbnailTemplate::frame) return;
     const double u = std::min(w, h) / 1080;
-    const QPointF centre(w / 2, settingOf(design).y * h);
     p.setRenderHint(QPainter::Antialiasing);
     switch (design) {
     case ThumbnailTemplate::bold: {
-        const std::string shouted = QString::fromStdString(text).toUpper().toStdString();
-        const Box b = fittedHeadline(design, shouted, w, h);
-        p.setTransform(boldTilt(centre), true);
+        const Box b = headline(design, QString::fromStdString(text).toUpper().toStdString(), w, h);
+        p.setTransform(boldTilt(QPointF(w / 2, settingOf(design).y * h)), true);
         const QPainterPath path = b.text.outlineAt(b.origin());
         p.strokePath(path, QPen(Qt::black, 16 * u, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
         p.fillPath(path, QColor(255, 229, 0));
         break;
     }
     case ThumbnailTemplate::clean: {
-        const Box b = fittedHeadline(design, text, w, h);
+        const Box b = headline(design, text, w, h);
         QPainterPath pill;
-        pill.addRoundedRect(pillAround(b, u), 28 * u, 28 * u);
+        pill.addRoundedRect(pillAround(b.rect, u), 28 * u, 28 * u);
         p.fillPath(pill, Qt::white);
         p.fillPath(b.text.outlineAt(b.origin()), Qt::black);
         break;
@@ -149,7 +193,7 @@ void drawTemplate(QPainter& p, ThumbnailTemplate design, const std::string& text
         shade.setColorAt(0, QColor(0, 0, 0, 224));
         shade.setColorAt(1, QColor(0, 0, 0, 0));
         p.fillRect(QRectF(0, 0, w, 0.5 * h), shade);
-        const Box b = fittedHeadline(design, text, w, h);
+        const Box b = headline(design, text, w, h);
         p.fillPath(b.text.outlineAt(b.origin()), Qt::white);
         break;
     }

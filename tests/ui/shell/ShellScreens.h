@@ -1,6 +1,7 @@
 #pragma once
-// The editor of the shell's window on a project with words, its tips put
-// away, and a way to let pending layouts and repaints run.
+// The shell's window on its home screen, or its editor on a project with
+// words and its tips put away; its shown buttons by their text; and a way
+// to let pending layouts and repaints run.
 
 #include "ShellRig.h"
 
@@ -16,9 +17,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include <cmath>
 #include <optional>
-#include <cstdlib>
 
 namespace vt::test {
 

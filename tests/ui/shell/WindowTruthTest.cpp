@@ -1,5 +1,4 @@
 #include "ShellRig.h"
-#include "ShellScreens.h"
 
 #include "editor/EditorModel.h"
 #include "support/TimedWords.h"

@@ -112,25 +112,31 @@ TEST(ThumbnailGenerator, AHeadlineStaysInsideThePicture)
 {
     const std::string hook = "The one morning habit that changed how I start every single day, and why you should "
                              "try it tomorrow before your coffee gets cold";
+    // A pasted paragraph too long for any size that still reads is cut short.
+    std::string pasted;
+    for (int i = 0; i < 40; ++i) pasted += hook + " ";
     QImage grey(640, 360, QImage::Format_RGB32);
     grey.fill(QColor(128, 128, 128));
     const ThumbnailCandidate c{Uuid::random(), 1, grey, 0, {0.5, 0.5}};
-    for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
-        for (const auto& [design, name] : enumCases(ThumbnailTemplate{})) {
-            if (design == ThumbnailTemplate::frame) continue;
-            const std::string where = std::string(name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
-            // Without text the design draws only what it draws anyway (the
-            // cinematic shade): the edges must look the same with the text.
-            const QImage bare = *ThumbnailGenerator::render(c, design, "", size, std::nullopt);
-            const QImage set = *ThumbnailGenerator::render(c, design, hook, size, std::nullopt);
-            EXPECT_NE(set, bare) << where;
-            int touched = 0;
-            for (int y = 0; y < size.height(); ++y)
-                for (int x = 0; x < size.width(); ++x) {
-                    const bool edge = x < 2 || y < 2 || x >= size.width() - 2 || y >= size.height() - 2;
-                    if (edge && set.pixel(x, y) != bare.pixel(x, y)) ++touched;
-                }
-            EXPECT_EQ(touched, 0) << where << ": the headline's ink reaches the edge";
+    for (const auto& [text, length] : {std::pair{hook, "long"}, std::pair{pasted, "pasted"}}) {
+        for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
+            for (const auto& [design, name] : enumCases(ThumbnailTemplate{})) {
+                if (design == ThumbnailTemplate::frame) continue;
+                const std::string where = std::string(length) + ", " + std::string(name) + " at " + std::to_string(size.width()) + "x" +
+                                          std::to_string(size.height());
+                // Without text the design draws only what it draws anyway (the
+                // cinematic shade): the edges must look the same with the text.
+                const QImage bare = *ThumbnailGenerator::render(c, design, "", size, std::nullopt);
+                const QImage set = *ThumbnailGenerator::render(c, design, text, size, std::nullopt);
+                EXPECT_NE(set, bare) << where;
+                int touched = 0;
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x) {
+                        const bool edge = x < 2 || y < 2 || x >= size.width() - 2 || y >= size.height() - 2;
+                        if (edge && set.pixel(x, y) != bare.pixel(x, y)) ++touched;
+                    }
+                EXPECT_EQ(touched, 0) << where << ": the headline's ink reaches the edge";
+            }
         }
     }
     // "BIG NEWS" fits: its capitals stand as tall as the design's 128-pixel
