@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace vt;
 using namespace vt::media;
@@ -201,5 +202,14 @@ TEST(SourcePictures, AFileCutShortIsAsLongAsWhatItHolds)
         EXPECT_NEAR(VideoFile(cut).facts().duration, facts->fileDuration, 0.01);
         // The last frames it holds can be read.
         EXPECT_TRUE(VideoFrameReader(cut).frameAt(facts->fileDuration - 0.2));
+    }
+    // Raw sound files, larger than the end that is read of a file, number
+    // their packets from wherever reading starts: their end says nothing,
+    // and music or a voice-over is as long as it says.
+    for (const auto& [name, codec, seconds] : {std::tuple{"music.wav", "pcm_s16le", 10.0}, {"music.mp3", "libmp3lame -b:a 320k", 40.0}}) {
+        SCOPED_TRACE(name);
+        const auto sound = test::makeMedia(dir / name, "-f lavfi -i sine=d=" + std::to_string(seconds) + " -ac 2 -ar 48000 -c:a " + codec);
+        ASSERT_GT(std::filesystem::file_size(sound), 1u << 20);
+        EXPECT_NEAR(audioTrackEnd(sound).value_or(0), seconds, 0.1);
     }
 }
