@@ -34,8 +34,6 @@ namespace {
 
 using test::Shell;
 
-using test::shoot;
-
 QMenu* menuTitled(MainWindow& window, const QString& title)
 {
     for (QAction* top : window.menuBar()->actions())
@@ -214,7 +212,7 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
     }
     for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>())
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());  // its end, for the eye
-    shoot("shortcuts");
+    test::shoot("shortcuts");
     sheet->reject();
     ASSERT_TRUE(test::waitFor([&] { return !shell.root.shortcutsSheet(); }));
 
@@ -230,7 +228,7 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
     shell.window.resize(shell.window.minimumSize());
     ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == shell.window.minimumSize(); }));
     fits("welcome, smallest", open);
-    shoot("welcome-smallest");
+    test::shoot("welcome-smallest");
 }
 
 // A project on a real video of 56 s whose words run in twenty short
@@ -312,7 +310,7 @@ TEST(TranscriptOnScreen, ShowsTheSpokenWordWhenItComesBack)
         EXPECT_TRUE(activeWordShown(editor, list)) << away << ", settled: the list stands at "
                                                    << list.verticalScrollBar()->value() << " of "
                                                    << list.verticalScrollBar()->maximum();
-        if (std::string_view(away) == "Ctrl+3 Ctrl+1") shoot("transcript-after-end");
+        if (std::string_view(away) == "Ctrl+3 Ctrl+1") test::shoot("transcript-after-end");
         EXPECT_FALSE(editor.isPlaying());
     }
 }
