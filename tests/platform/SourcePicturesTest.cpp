@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace vt;
 using namespace vt::media;
@@ -24,6 +25,12 @@ namespace {
 QImage imageOf(const VideoFrame& frame)
 {
     return QImage(frame.pixels.data(), frame.width, frame.height, frame.bytesPerLine, QImage::Format_ARGB32).copy();
+}
+
+QRect scaledRect(const QRect& r, double k)
+{
+    return QRect(int(std::lround(r.x() * k)), int(std::lround(r.y() * k)), int(std::lround(r.width() * k)),
+                 int(std::lround(r.height() * k)));
 }
 
 QImage imageOf(const Picture& picture)
@@ -100,7 +107,8 @@ TEST(PictureSignal, PremultipliedPixelsKeepTheirCover)
     EXPECT_NEAR(out[0] / double(out[3]), 0.75, 0.005);
 }
 
-// Posters and the frames of the preview and export: the patches of every
+// Posters and the frames of the preview and export, at the file's size and
+// scaled down (as the preview and posters read them): the patches of every
 // coding read as ffmpeg reads them with the matrix and range its tags name.
 TEST(SourcePictures, EveryReaderUsesTheFramesOwnMatrixAndRange)
 {
@@ -109,20 +117,25 @@ TEST(SourcePictures, EveryReaderUsesTheFramesOwnMatrixAndRange)
         test::TempDir dir;
         const auto source = test::makeChartVideo(dir, coding);
         const QImage reference = test::decodedRgb(source, 0.5, coding.matrix, coding.range);
-        VideoFrameReader reader(source);
-        const auto frame = reader.frameAt(0.5);
-        ASSERT_TRUE(frame);
-        std::optional<QImage> poster;
-        VideoFile(source).frames({0.5}, 0, 0.1, [&](std::size_t, std::optional<Picture> p) {
-            if (p) poster = imageOf(*p);
-        });
-        ASSERT_TRUE(poster);
-        for (const QImage& read : {imageOf(*frame), *poster}) {
-            ASSERT_EQ(read.size(), coding.size);
+        std::vector<QImage> reads;
+        for (const int divisor : {1, 2}) {
+            const QSize most = divisor == 1 ? QSize() : coding.size / divisor;
+            const auto frame = VideoFrameReader(source, most.width(), most.height()).frameAt(0.5);
+            ASSERT_TRUE(frame);
+            reads.push_back(imageOf(*frame));
+            VideoFile(source).frames({0.5}, std::max(most.width(), most.height()), 0.1, [&](std::size_t, std::optional<Picture> p) {
+                if (p) reads.push_back(imageOf(*p));
+            });
+            ASSERT_EQ(reads.size(), std::size_t(2 * divisor));
+        }
+        for (const QImage& read : reads) {
+            ASSERT_EQ(read.width() * coding.size.height(), read.height() * coding.size.width()) << "the shape is kept";
+            const double scale = double(read.width()) / coding.size.width();
             for (const test::Patch& patch : test::chartPatches(coding.size)) {
                 const QRect middle = test::middleHalf(patch.where);
-                EXPECT_LE(test::channelDifference(test::meanColour(read, middle), test::meanColour(reference, middle)), 2)
-                    << patch.name << " read " << test::meanColour(read, middle).name().toStdString() << ", ffmpeg "
+                const QColor got = test::meanColour(read, scaledRect(middle, scale));
+                EXPECT_LE(test::channelDifference(got, test::meanColour(reference, middle)), 2)
+                    << patch.name << " read " << got.name().toStdString() << " at " << read.width() << " wide, ffmpeg "
                     << test::meanColour(reference, middle).name().toStdString();
             }
         }
@@ -130,20 +143,23 @@ TEST(SourcePictures, EveryReaderUsesTheFramesOwnMatrixAndRange)
 }
 
 // Rows of exactly width × 4 bytes made the converter stop short of the
-// last pixels at these widths: black, alpha included.
+// last pixels at these widths: black, alpha included. Each width is read
+// from a picture of that width and scaled down from one twice as wide.
 TEST(SourcePictures, EveryColumnIsReadAtEveryWidth)
 {
     for (const int width : {100, 180, 1078, 176, 540}) {
-        SCOPED_TRACE(width);
-        test::TempDir dir;
-        const auto source = test::makeChartVideo(dir, test::bt709Coding({width, 64}));
-        const auto frame = VideoFrameReader(source).frameAt(0.5);
-        ASSERT_TRUE(frame);
-        ASSERT_EQ(frame->width, width);
-        const QImage read = imageOf(*frame);
-        for (int x = width - 8; x < width; ++x) {
-            EXPECT_EQ(qAlpha(read.pixel(x, 10)), 255) << "column " << x;
-            EXPECT_GT(test::meanColour(read, QRect(x, 0, 1, read.height())).lightness(), 40) << "column " << x;
+        for (const int divisor : {1, 2}) {
+            SCOPED_TRACE(std::to_string(width) + " wide from " + std::to_string(width * divisor));
+            test::TempDir dir;
+            const auto source = test::makeChartVideo(dir, test::bt709Coding({width * divisor, 64 * divisor}));
+            const auto frame = VideoFrameReader(source, divisor == 1 ? 0 : width, divisor == 1 ? 0 : 64).frameAt(0.5);
+            ASSERT_TRUE(frame);
+            ASSERT_EQ(frame->width, width);
+            const QImage read = imageOf(*frame);
+            for (int x = width - 8; x < width; ++x) {
+                EXPECT_EQ(qAlpha(read.pixel(x, 10)), 255) << "column " << x;
+                EXPECT_GT(test::meanColour(read, QRect(x, 0, 1, read.height())).lightness(), 40) << "column " << x;
+            }
         }
     }
 }
@@ -201,5 +217,14 @@ TEST(SourcePictures, AFileCutShortIsAsLongAsWhatItHolds)
         EXPECT_NEAR(VideoFile(cut).facts().duration, facts->fileDuration, 0.01);
         // The last frames it holds can be read.
         EXPECT_TRUE(VideoFrameReader(cut).frameAt(facts->fileDuration - 0.2));
+    }
+    // Raw sound files, larger than the end that is read of a file, number
+    // their packets from wherever reading starts: their end says nothing,
+    // and music or a voice-over is as long as it says.
+    for (const auto& [name, codec, seconds] : {std::tuple{"music.wav", "pcm_s16le", 10.0}, {"music.mp3", "libmp3lame -b:a 320k", 40.0}}) {
+        SCOPED_TRACE(name);
+        const auto sound = test::makeMedia(dir / name, "-f lavfi -i sine=d=" + std::to_string(seconds) + " -ac 2 -ar 48000 -c:a " + codec);
+        ASSERT_GT(std::filesystem::file_size(sound), 1u << 20);
+        EXPECT_NEAR(audioTrackEnd(sound).value_or(0), seconds, 0.1);
     }
 }

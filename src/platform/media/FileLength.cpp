@@ -1,5 +1,9 @@
 #include "platform/media/FileLength.h"
 
+extern "C" {
+#include <libavutil/avstring.h>
+}
+
 #include <algorithm>
 
 namespace vt::media::ff {
@@ -98,6 +102,17 @@ bool indexedEnds(AVFormatContext* input, std::int64_t size, std::vector<double>&
     return missing;
 }
 
+// Containers whose packets carry their own timestamps wherever reading
+// starts, so that the end of the file says where it ends. Raw streams (WAV,
+// MP3, ADTS, elementary video) count their packets from wherever reading
+// starts: their end says nothing of the time.
+bool stampsEveryPacket(const AVInputFormat* format)
+{
+    for (const char* name : {"matroska", "webm", "mpegts", "flv", "nut"})
+        if (av_match_name(name, format->name)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool FileLength::endsEarly() const { return stated > 0 && held < stated - kEarlyBy; }
@@ -126,7 +141,7 @@ FileLength lengthOf(AVFormatContext* input)
     bool read = false;
     if (input->iformat->flags & AVFMT_NO_BYTE_SEEK) {
         read = indexedEnds(input, size, length.streamEnds);
-    } else {
+    } else if (stampsEveryPacket(input->iformat)) {
         for (std::int64_t window = kFirstWindow; !read; window *= 4) {
             std::fill(length.streamEnds.begin(), length.streamEnds.end(), -1);
             read = readEnds(input, std::max<std::int64_t>(size - window, 0), length.streamEnds);

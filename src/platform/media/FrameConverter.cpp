@@ -1,5 +1,7 @@
 #include "platform/media/FrameConverter.h"
 
+#include "platform/media/YuvPicture.h"
+
 extern "C" {
 #include <libavutil/pixdesc.h>
 }
@@ -90,6 +92,10 @@ void FrameConverter::convert(const AVFrame* frame, const Layout& layout, int wid
 {
     const PictureSignal signal = signalOf(frame);
     if (signal == PictureSignal::standard) {
+        const FrameColour colour = colourOf(frame);
+        if (width == frame->width && height == frame->height &&
+            yuv420ToBgra(frame, colour.matrix, colour.fullRange, rows, layout.bytesPerLine))
+            return;
         std::uint8_t* planes[4] = {rows, nullptr, nullptr, nullptr};
         const int strides[4] = {layout.bytesPerLine, 0, 0, 0};
         scale(frame, AV_PIX_FMT_BGRA, width, height, planes, strides);

@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 

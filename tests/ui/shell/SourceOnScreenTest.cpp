@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,10 +67,13 @@ TEST(SourceOnScreen, ThePreviewShowsTheColoursTheExportHas)
     EditorModel& editor = *opened;
     ui::PlayerFrames& frames = *shell.root.editorScreen()->playerFrames();
     editor.seekExactly(0.5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frames.frame().isNull() && std::abs(editor.currentTime() - 0.5) < 0.01; },
-                                test::kHangCapMs));
-    // The chart is one still picture: any frame shown is the one to compare.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(editor.currentTime() - 0.5) < 0.01; }, test::kHangCapMs));
+    bool composed = false;
+    shell.app.player()->whenPictureReady([&] { composed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composed; }, test::kHangCapMs)) << "no picture at all";
+    frames.poll();  // the picture for 0.5 s, as the next display tick takes it
     const QImage preview = frames.frame().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(preview.isNull());
 
     ExportAction& action = *shell.app.exportAction();
     action.setExportMode(ExportSettings::Mode::manual);
