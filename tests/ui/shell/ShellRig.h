@@ -9,13 +9,18 @@
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
+#include "ui/theme/Theme.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace vt::test {
 
@@ -62,6 +67,23 @@ struct Shell {
         action->trigger();
     }
 };
+
+// With VT_WINDOW_SHOTS=<prefix>, the screen as it stands is saved in
+// both looks as <prefix>-<name>-<look>-<scale>.png for a person to look at.
+inline void shoot(const char* name)
+{
+    const char* prefix = std::getenv("VT_WINDOW_SHOTS");
+    if (!prefix) return;
+    // Large text is asked for by font resolution; scaled, the widgets count 96.
+    const int dpi = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
+    const int scale = int(std::lround(dpi * 100.0 / 96));
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        QTest::qWait(800);  // entrances have played
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2-%3-%4.png").arg(prefix, name, look).arg(scale));
+    }
+    Appearances::apply("system");
+}
 
 // Answers the next file dialog with `path` (or cancels it when empty), as a
 // user would, while the command that opened it waits for the answer.

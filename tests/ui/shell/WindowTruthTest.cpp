@@ -33,23 +33,7 @@ namespace vt {
 namespace {
 
 using test::Shell;
-
-// With VT_WINDOW_SHOTS=<prefix>, the screen as it stands is saved in
-// both looks as <prefix>-<name>-<look>-<scale>.png for a person to look at.
-void shoot(const char* name)
-{
-    const char* prefix = std::getenv("VT_WINDOW_SHOTS");
-    if (!prefix) return;
-    // Large text is asked for by font resolution; scaled, the widgets count 96.
-    const int dpi = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
-    const int scale = int(std::lround(dpi * 100.0 / 96));
-    for (const char* look : {"light", "dark"}) {
-        Appearances::apply(look);
-        QTest::qWait(800);  // entrances have played
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2-%3-%4.png").arg(prefix, name, look).arg(scale));
-    }
-    Appearances::apply("system");
-}
+using test::shoot;
 
 QMenu* menuTitled(MainWindow& window, const QString& title)
 {
