@@ -9,7 +9,9 @@
 #include "ui/home/PosterCache.h"
 #include "ui/home/ProjectCells.h"
 #include "ui/inspector/ThumbnailView.h"
+#include "ui/shell/EditorTips.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -164,6 +166,7 @@ TEST(PortraitPictures, CandidateTilesShowWholeFrames)
     shell.app.open(project);
     ASSERT_EQ(shell.app.screen(), Screen::editor);
     ASSERT_TRUE(shell.waitForPlayer());
+    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();  // out of the way
     shell.trigger("Thumbnail");
     auto* panel = shell.window.findChild<ui::ThumbnailView*>();
     ASSERT_TRUE(panel);
