@@ -33,6 +33,7 @@ namespace vt {
 namespace {
 
 using test::Shell;
+
 using test::shoot;
 
 QMenu* menuTitled(MainWindow& window, const QString& title)
