@@ -1,11 +1,28 @@
-// Export of a generated 30 s 1080×1920 30 fps project through the program's
-// export composer (its own composition, every frame composed by the frame
-// compositor with animated caption lines, the sound mixed) and the exporter
-// (H.264 High 10 Mb/s, AAC 192 kb/s), side by side with the ffmpeg command
-// re-encoding the same source with the same encoder and settings (the floor:
-// no captions, no compositing). Both run libx264 as it comes (preset medium,
-// a 40-frame lookahead, 1.5 threads a core), so the encoder's own frames,
-// most of either side's memory, weigh the same on both.
+// Export of a generated 30 s project through the program's export composer
+// (its own composition, every frame composed by the frame compositor with
+// animated caption lines, the sound mixed) and the exporter, at the settings
+// the program picks for the source (1080 x 1920 at 30 fps, H.264 High
+// 10 Mb/s, AAC 192 kb/s, for a 1080p30 source), side by side with the ffmpeg
+// command re-encoding the same source with the same encoder and settings
+// (the floor: no captions, no compositing). Both run libx264 as it comes
+// (preset medium, a 40-frame lookahead, 1.5 threads a core), so the
+// encoder's own frames, most of either side's memory, weigh the same on both.
+//
+// The sources, one benchmark each (the name's last part):
+//   portrait  1080 x 1920 H.264 at 30 fps, no B-frames, upright
+//   phone     a phone's portrait talk: HEVC Main 10 with B-frames, stored
+//             1920 x 1080 and turned for display (PhoneSources.h)
+//   webcam    a webcam's landscape talk, H.264 1920 x 1080 with B-frames,
+//             reframed to portrait with Follow face (the face tracker's track)
+//   phone4K60 the phone's talk at 3840 x 2160 and 60 fps, exported at what
+//             the program picks for it (4K at 60): mostly for its memory
+//
+// For a source of another shape than the output (the webcam's), the
+// encoder's work grows with the framing itself: cut and enlarged, its
+// picture costs x264 a fifth more than the source as it stands, for ffmpeg
+// as for the program. So a second floor frames it as the export does (a
+// crop around the tracked face, scaled), and `ratio_to_framed_floor` and
+// `cpu_ratio_to_framed_floor` compare with that one.
 //
 // The export line runs the floor and the export in turn, `BENCH_EXPORT_ROUNDS`
 // times (3 unless given), the floor first in one round and second in the
@@ -19,20 +36,20 @@
 // median peak, and `left_MB` what stayed resident above that after the last
 // export (mostly libraries and fonts loaded once, and what the allocator
 // keeps for the next export). Run with --benchmark_filter and a shorter
-// `BENCH_EXPORT_SECONDS` to see memory stay flat with the length.
-//
-// `BENCH_EXPORT_SOURCE=phone` takes a phone's portrait HDR recording instead:
-// HEVC 10-bit HLG with B-frames, stored 1920×1080 and turned a quarter for
-// display, exported in standard range (tone-mapped) as most of its users do;
-// the floor re-encodes it as ffmpeg does by default (8 bits, no tone map).
+// `BENCH_EXPORT_SECONDS` to see memory stay flat with the length. The label
+// is the machine's load when the line ended.
 
 #include "OffscreenApplication.h"
+#include "PhoneSources.h"
 #include "export/CompositionExportComposer.h"
 #include "export/Exporter.h"
 #include "export/FramePipeline.h"
+#include "platform/UsableCores.h"
 #include "platform/media/MediaWriter.h"
 #include "video/CompositionVideo.h"
 #include "video/Filmstrip.h"
+#include "video/MediaLoading.h"
+#include "video/effects/FaceTracker.h"
 #include "video/effects/ThumbnailGenerator.h"
 #include "BenchCaptions.h"
 #include "support/TestSupport.h"
@@ -47,7 +64,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -56,8 +76,6 @@
 using namespace vt;
 
 namespace {
-
-constexpr int kWidth = 1080, kHeight = 1920, kFps = 30;
 
 double seconds()
 {
@@ -78,40 +96,69 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-bool phoneSource()
+std::string machineLoad()
 {
-    const char* given = std::getenv("BENCH_EXPORT_SOURCE");
-    return given && std::string(given) == "phone";
+    std::string out = test::commandOutput("uptime");
+    const auto at = out.find("load average");
+    out = at == std::string::npos ? out : out.substr(at);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
 }
 
-const std::filesystem::path& source()
+enum class Kind { portrait, phone, webcam, phone4K60 };
+
+// A source, what the program probes of it, and how it is framed.
+struct Source {
+    std::filesystem::path file;
+    SourceVideoInfo info;
+    std::optional<FaceTrack> faces;  // Follow face's track, as the import finds it
+};
+
+std::filesystem::path portraitFile()
 {
-    static const std::filesystem::path file = [] {
-        const std::string length = std::to_string(seconds());
-        if (phoneSource()) {
-            const std::string name = "vellumtide-bench-export-phone-" + std::to_string(int(seconds()));
-            const auto stored = test::cachedMedia(
-                name + "-stored.mp4", "-f lavfi -i testsrc2=size=1920x1080:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
-                                          length + " -vf format=yuv420p10le -c:v libx265 -preset ultrafast "
-                                          "-x265-params log-level=error:bframes=3 -color_primaries bt2020 -color_trc arib-std-b67 "
-                                          "-colorspace bt2020nc -c:a aac -ac 2");
-            // This ffmpeg writes the turn as a display matrix only when copying.
-            return test::cachedMedia(name + ".mp4", "-i " + test::shellQuote(stored.string()) + " -c copy -metadata:s:v:0 rotate=90");
-        }
-        return test::cachedMedia("vellumtide-bench-export-source-" + std::to_string(int(seconds())) + ".mp4",
-                                 "-f lavfi -i testsrc2=size=1080x1920:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
-                                     length + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -ac 2");
-    }();
-    return file;
+    return test::cachedMedia(
+        "vellumtide-bench-export-source-" + std::to_string(int(seconds())) + ".mp4",
+        "-f lavfi -i testsrc2=size=1080x1920:rate=30 -f lavfi -i sine=frequency=330:sample_rate=48000 -t " +
+            std::to_string(seconds()) + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -ac 2");
 }
 
-ExportRequest request()
+Source made(const std::filesystem::path& file, bool followFace)
 {
+    Source source{file, MediaLoading::loadSourceVideoInfo(file), std::nullopt};
+    if (followFace) source.faces = FaceTracker::analyze(file, source.info.duration, {});
+    return source;
+}
+
+const Source& source(Kind kind)
+{
+    static std::map<Kind, Source> made_;
+    if (auto found = made_.find(kind); found != made_.end()) return found->second;
+    switch (kind) {
+    case Kind::portrait: return made_[kind] = made(portraitFile(), false);
+    case Kind::phone: return made_[kind] = made(bench::phoneTalk(seconds(), false, 30), true);
+    case Kind::webcam: return made_[kind] = made(bench::webcamTalk(seconds()), true);
+    case Kind::phone4K60: return made_[kind] = made(bench::phoneTalk(seconds(), true, 60), true);
+    }
+    throw std::logic_error("no such source");
+}
+
+// What the program picks for the source by default.
+ExportSettings::Resolved settingsFor(Kind kind)
+{
+    return ExportSettings{}.resolved(ExportBasis::of(OutputAspect::vertical, source(kind).info));
+}
+
+ExportRequest request(Kind kind)
+{
+    const Source& s = source(kind);
+    const ExportSettings::Resolved settings = settingsFor(kind);
     ExportRequest r;
-    r.clips = {{Uuid::random(), source(), 0, seconds(), MediaLoading::loadSourceVideoInfo(source()), std::nullopt, 1}};
+    r.clips = {{Uuid::random(), s.file, 0, seconds(), s.info, std::nullopt, 1}};
     RenderSnapshot& snap = r.snapshot;
     snap.plan = test::keptPlan({{0, seconds()}});
-    snap.renderSize = {kWidth, kHeight};
+    snap.renderSize = {settings.size.width, settings.size.height};
+    snap.reframe = ReframeMode::smart;
+    snap.faceTrack = s.faces;
     bench::addCaptions(snap, seconds());
     snap.style.animation = EntranceAnimation::pop;
     r.speechSpans = ExportRequest::speechSpansOf(snap.groups);
@@ -202,21 +249,49 @@ double cpuSeconds()
 // The floor's median peak, for the lines after the export's.
 double floorPeakMB = 0;
 
-ChildRun runFloor()
+// The ffmpeg filter that frames a source as the export does when its shape
+// is not the output's: cut to the output's shape around the tracked face
+// (where it is most of the time: the crop stands still) and scaled to the
+// output size. Empty for a source of the output's shape.
+std::string framingFilter(Kind kind)
 {
-    const std::string cmd = "ffmpeg -v error -y -i " + test::shellQuote(source().string()) +
-                            " -c:v libx264 -profile:v high -b:v 10M -g 60 -pix_fmt yuv420p -c:a aac -b:a 192k -ar 48000 -ac 2 " +
+    const Source& s = source(kind);
+    const ExportSettings::Resolved settings = settingsFor(kind);
+    const QSize upright = CompositionPicture::uprightSize(s.info);
+    const double w = settings.size.width, h = settings.size.height;
+    if (std::abs(upright.width() * h - upright.height() * w) < 1e-6 * w * h || !s.faces || s.faces->samples.empty()) return {};
+    std::vector<double> xs, ys;
+    for (const FaceTrack::Sample& sample : s.faces->samples) xs.push_back(sample.x), ys.push_back(sample.y);
+    const double k = std::max(w / upright.width(), h / upright.height());
+    const int cw = int(std::lround(w / k)) & ~1, ch = int(std::lround(h / k)) & ~1;
+    const int x = int(std::clamp(median(xs) * upright.width() - cw / 2.0, 0.0, double(upright.width() - cw)));
+    const int y = int(std::clamp((1 - median(ys)) * upright.height() - ch / 2.0, 0.0, double(upright.height() - ch)));
+    return "crop=" + std::to_string(cw) + ":" + std::to_string(ch) + ":" + std::to_string(x) + ":" + std::to_string(y) +
+           ",scale=" + std::to_string(int(w)) + ":" + std::to_string(int(h)) + ":flags=bilinear";
+}
+
+// ffmpeg re-encoding the source with the export's settings; `framed`, it
+// also frames it as the export does (framingFilter).
+ChildRun runFloor(Kind kind, bool framed = false)
+{
+    const ExportSettings::Resolved settings = settingsFor(kind);
+    const int fps = int(std::lround(settings.fps));
+    char bitrate[32];
+    std::snprintf(bitrate, sizeof bitrate, "%.1fM", settings.bitrateMbps);
+    const std::string filter = framed ? " -vf " + test::shellQuote(framingFilter(kind)) : std::string();
+    const std::string cmd = "ffmpeg -v error -y -i " + test::shellQuote(source(kind).file.string()) + filter +
+                            " -c:v libx264 -profile:v high -b:v " + bitrate + " -g " + std::to_string(2 * fps) +
+                            " -pix_fmt yuv420p -c:a aac -b:a 192k -ar 48000 -ac 2 " +
                             test::shellQuote((std::filesystem::temp_directory_path() / "vellumtide-bench-floor.mp4").string());
     return runChild(cmd);
 }
 
-void exportOnce(const ExportRequest& r, const std::filesystem::path& to)
+void exportOnce(Kind kind, const ExportRequest& r, const std::filesystem::path& to)
 {
-    const ExportSettings::Resolved settings{{kWidth, kHeight}, kFps, 10, VideoCodec::h264, false, "1080p"};
     CompositionExportComposer composer;
     auto video = composer.video(r);
     auto audio = composer.audio(r, true);
-    Exporter::exportVideo(*video, audio.get(), settings, to, {}, CancelToken());
+    Exporter::exportVideo(*video, audio.get(), settingsFor(kind), to, {}, CancelToken());
 }
 
 struct ExportRun {
@@ -226,12 +301,12 @@ struct ExportRun {
     double leftMB = 0;      // what stayed resident above `fromMB`
 };
 
-ExportRun runExport(const ExportRequest& r, const std::filesystem::path& to, double fromMB)
+ExportRun runExport(Kind kind, const ExportRequest& r, const std::filesystem::path& to, double fromMB)
 {
     const PeakRise rise(fromMB);
     const auto start = std::chrono::steady_clock::now();
     const double cpuBefore = cpuSeconds();
-    exportOnce(r, to);
+    exportOnce(kind, r, to);
     ExportRun run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.cpuSeconds = cpuSeconds() - cpuBefore;
@@ -240,11 +315,11 @@ ExportRun runExport(const ExportRequest& r, const std::filesystem::path& to, dou
     return run;
 }
 
-void BM_Export(benchmark::State& state)
+void BM_Export(benchmark::State& state, Kind kind)
 {
-    const ExportRequest r = request();
+    const ExportRequest r = request(kind);
     test::TempDir dir;
-    std::vector<double> wallRatios, cpuRatios, floorSeconds, floorCpu, floorPeaks, took, cpu;
+    std::vector<double> wallRatios, cpuRatios, floorSeconds, floorCpu, floorPeaks, took, cpu, framedRatios, framedCpuRatios;
     double peak = 0, left = 0;
     // Rises are measured from before the first export: what one export keeps
     // resident is not hidden from the next one's figures.
@@ -254,15 +329,22 @@ void BM_Export(benchmark::State& state)
             ChildRun floor;
             ExportRun ours;
             if (round % 2 == 0) {
-                floor = runFloor();
-                ours = runExport(r, dir / "export.mp4", fromMB);
+                floor = runFloor(kind);
+                ours = runExport(kind, r, dir / "export.mp4", fromMB);
             } else {
-                ours = runExport(r, dir / "export.mp4", fromMB);
-                floor = runFloor();
+                ours = runExport(kind, r, dir / "export.mp4", fromMB);
+                floor = runFloor(kind);
             }
-            if (!WIFEXITED(floor.status) || WEXITSTATUS(floor.status) != 0) {
+            const bool framed = !framingFilter(kind).empty();
+            const ChildRun framedFloor = framed ? runFloor(kind, true) : floor;
+            if (!WIFEXITED(floor.status) || WEXITSTATUS(floor.status) != 0 || !WIFEXITED(framedFloor.status) ||
+                WEXITSTATUS(framedFloor.status) != 0) {
                 state.SkipWithError("ffmpeg failed");
                 return;
+            }
+            if (framed) {
+                framedRatios.push_back(ours.seconds / framedFloor.seconds);
+                framedCpuRatios.push_back(ours.cpuSeconds / framedFloor.cpuSeconds);
             }
             wallRatios.push_back(ours.seconds / floor.seconds);
             cpuRatios.push_back(ours.cpuSeconds / floor.cpuSeconds);
@@ -284,10 +366,16 @@ void BM_Export(benchmark::State& state)
     state.counters["ratio_min"] = *std::min_element(wallRatios.begin(), wallRatios.end());
     state.counters["ratio_max"] = *std::max_element(wallRatios.begin(), wallRatios.end());
     state.counters["cpu_ratio_to_floor"] = median(cpuRatios);
+    if (!framedRatios.empty()) {
+        state.counters["ratio_to_framed_floor"] = median(framedRatios);
+        state.counters["cpu_ratio_to_framed_floor"] = median(framedCpuRatios);
+    }
     state.counters["peak_MB"] = peak;
     state.counters["left_MB"] = left;
     state.counters["floor_peak_MB"] = floorPeakMB;
     if (floorPeakMB > 0) state.counters["mem_ratio_to_floor"] = peak / floorPeakMB;
+    state.counters["cores"] = double(usableCores());
+    state.SetLabel(machineLoad());
 }
 
 // The editor's thumbnail search (18 frames read at up to 1920 pixels and
@@ -296,9 +384,9 @@ void BM_Export(benchmark::State& state)
 // where it stood before the search, `kept_MB` what the search left resident.
 void BM_ExportAfterThumbnails(benchmark::State& state)
 {
-    const ExportRequest r = request();
+    const ExportRequest r = request(Kind::portrait);
     VideoClip clip;
-    clip.path = source().string();
+    clip.path = portraitFile().string();
     clip.duration = seconds();
     const std::vector<ClipSpan> spans{{clip, 0}};
     test::TempDir dir;
@@ -315,7 +403,7 @@ void BM_ExportAfterThumbnails(benchmark::State& state)
         });
         QThreadPool::globalInstance()->waitForDone();
         kept = rise.leftMegabytes();
-        exportOnce(r, dir / "export.mp4");
+        exportOnce(Kind::portrait, r, dir / "export.mp4");
         peak = rise.megabytes();
         benchmark::DoNotOptimize(found);
     }
@@ -328,27 +416,29 @@ void BM_ExportAfterThumbnails(benchmark::State& state)
 // a frame): reading the sources (decoding and converting to RGB), composing
 // (framing, captions), converting to the encoder's pixel format. The
 // allocator keeps frame-sized blocks as it does in an export.
-void BM_ExportStages(benchmark::State& state)
+void BM_ExportStages(benchmark::State& state, Kind kind)
 {
     const FramePipeline::FrameSizedBlocksKept frameBlocks;
-    const ExportRequest r = request();
+    const ExportRequest r = request(kind);
+    const ExportSettings::Resolved settings = settingsFor(kind);
+    const int width = int(settings.size.width), height = int(settings.size.height), fps = int(std::lround(settings.fps));
     const BuildResult built = CompositionBuilder::build(CompositionExportComposer::buildRequest(r, true));
     RenderSnapshot snap = r.snapshot;
     snap.broll = built.broll;
     CompositionVideo video(built.composition, built.clipTracks, std::make_shared<RenderState>(snap));
     test::TempDir dir;
     media::MediaWriter writer(dir / "stages.mp4", media::WriterContainer::mp4,
-                              media::VideoEncoding{kWidth, kHeight, kFps, 10'000'000}, false);
+                              media::VideoEncoding{width, height, fps, std::int64_t(settings.bitrateMbps * 1e6)}, false);
     media::PictureConverter converter = writer.pictureConverter();
     using Clock = std::chrono::steady_clock;
     Clock::duration reading{}, composing{}, converting{};
     int frames = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 3 * kFps; ++k, ++frames) {
+        for (int k = 0; k < 3 * fps; ++k, ++frames) {
             const auto t0 = Clock::now();
-            CompositionVideo::Sources sources = video.read(double(k) / kFps);
+            CompositionVideo::Sources sources = video.read(double(k) / fps);
             const auto t1 = Clock::now();
-            const QImage picture = CompositionVideo::compose(std::move(sources), {kWidth, kHeight});
+            const QImage picture = CompositionVideo::compose(std::move(sources), {width, height});
             const auto t2 = Clock::now();
             benchmark::DoNotOptimize(converter.convert({picture.constBits(), picture.width(), picture.height(),
                                                         int(picture.bytesPerLine())}));
@@ -363,9 +453,56 @@ void BM_ExportStages(benchmark::State& state)
     state.counters["convert_ms"] = perFrame(converting);
 }
 
-BENCHMARK(BM_Export)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// How fast the export's own frame pipeline (the reader and the composing
+// threads, as many as an export runs) gives out frames ready for the
+// encoder when nothing encodes them: `fps` over the first `BENCH_EXPORT_SECONDS`.
+// A pipeline much faster than the encoder never holds it up; one near its
+// pace does, on a machine with cores to spare.
+void BM_ExportPipeline(benchmark::State& state, Kind kind)
+{
+    const FramePipeline::FrameSizedBlocksKept frameBlocks;
+    const ExportRequest r = request(kind);
+    const ExportSettings::Resolved settings = settingsFor(kind);
+    test::TempDir dir;
+    const media::MediaWriter writer(dir / "pipeline.mp4", media::WriterContainer::mp4,
+                                    media::VideoEncoding{int(settings.size.width), int(settings.size.height),
+                                                         int(std::lround(settings.fps)), std::int64_t(settings.bitrateMbps * 1e6)},
+                                    false);
+    FramePipeline::Plan plan;
+    plan.fps = settings.fps;
+    plan.frames = std::int64_t(seconds() * settings.fps);
+    plan.size = QSize(int(settings.size.width), int(settings.size.height));
+    plan.workers = FramePipeline::defaultWorkers();
+    plan.depth = FramePipeline::depthFor(plan.workers);
+    double took = 0, cpu = 0;
+    for (auto _ : state) {
+        CompositionExportComposer composer;
+        auto video = composer.video(r);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuBefore = cpuSeconds();
+        FramePipeline frames(*video, plan, writer);
+        while (auto frame = frames.next()) benchmark::DoNotOptimize(frame->picture);
+        took += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += cpuSeconds() - cpuBefore;
+    }
+    const double made = double(plan.frames) * double(state.iterations());
+    state.counters["fps"] = made / took;
+    state.counters["cpu_ms_per_frame"] = 1000 * cpu / made;
+    state.counters["workers"] = plan.workers;
+    state.SetLabel(machineLoad());
+}
+
+BENCHMARK_CAPTURE(BM_Export, portrait, Kind::portrait)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, phone, Kind::phone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, webcam, Kind::webcam)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, phone4K60, Kind::phone4K60)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ExportAfterThumbnails)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_ExportStages)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportPipeline, portrait, Kind::portrait)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportPipeline, phone, Kind::phone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportPipeline, webcam, Kind::webcam)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportStages, portrait, Kind::portrait)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportStages, phone, Kind::phone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ExportStages, webcam, Kind::webcam)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -35,7 +35,6 @@
 namespace vt {
 namespace {
 
-constexpr double kPosterLatest = 1.5;     // seconds into the video at most
 constexpr double kShortsFrom = 180;       // seconds: longer videos go to the Shorts picker
 constexpr int kMirrorInterval = 250;      // ms between looks at a running download
 
@@ -97,7 +96,7 @@ void AppModel::startImport(const std::filesystem::path& url)
     background<Probe>(
         [url] {
             Probe result = probe(url);
-            result.poster = frame(url, std::min(result.duration / 3, kPosterLatest));
+            result.poster = frame(url, posterTime(result.duration));
             return result;
         },
         [this, run](Probe result) {

@@ -33,6 +33,7 @@ constexpr int kFrameSide = 1920;
 // A nearby frame is as good a poster as the exact one.
 constexpr double kFrameTolerance = 1.0;
 constexpr int kPosterQuality = 80;
+constexpr double kPosterLatest = 1.5;  // seconds into a video, or into a Short's range, at most
 // The model download holds a thread for minutes; an import stage and the
 // locale look-up must still run beside it on a machine of one core.
 constexpr int kLeastThreads = 3;
@@ -471,6 +472,23 @@ std::optional<QImage> AppModel::frame(const std::filesystem::path& url, double s
         return std::nullopt;
     }
     return image;
+}
+
+double AppModel::posterTime(double duration, const std::optional<ClosedRange<double>>& range)
+{
+    if (range) return std::min(range->lower + kPosterLatest, range->upper);
+    return std::min(duration / 3, kPosterLatest);
+}
+
+double AppModel::posterTime(const Project& project)
+{
+    if (project.sourceRange || !project.clips) return posterTime(project.sourceDuration, project.sourceRange);
+    if (project.clips->empty()) return 0;
+    // A clip list keeps its first video's poster: a Short's when that video
+    // was trimmed at its start.
+    const VideoClip& first = project.clips->front();
+    if (first.trimStart <= 0) return posterTime(first.duration);
+    return posterTime(first.duration, ClosedRange<double>{first.trimStart, first.duration - first.trimEnd});
 }
 
 std::filesystem::path AppModel::posterPath(const Uuid& id) { return ProjectStore::directory() / (id.text() + ".jpg"); }

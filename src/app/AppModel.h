@@ -153,6 +153,14 @@ public:
     // One upright picture of a video at `seconds`, at most 1920 pixels on a
     // side; none on any failure. Blocks; call it away from the main thread.
     static std::optional<QImage> frame(const std::filesystem::path& url, double seconds);
+    // The source second a poster is taken at: a third of the way into a
+    // whole video, at most 1.5 s in; 1.5 s into a kept `range` (at most its
+    // end), as for a Short.
+    static double posterTime(double duration, const std::optional<ClosedRange<double>>& range = std::nullopt);
+    // Where on its joined source timeline a project's poster was taken (for
+    // a clip list, as for its first clip), so that what the poster shows can
+    // be found in the project's face track.
+    static double posterTime(const Project& project);
     // The poster file of a project in the store's folder.
     static std::filesystem::path posterPath(const Uuid& id);
     // Writes it as a JPEG, atomically: a poster cut short never shows, and

@@ -7,11 +7,6 @@
 #include <algorithm>
 
 namespace vt {
-namespace {
-
-constexpr double kPosterDelay = 1.5;  // seconds into the clip
-
-}  // namespace
 
 void AppModel::createShorts(std::vector<ClipFinder::Clip> clips, const Project& source, std::function<void()> done)
 {
@@ -26,7 +21,7 @@ void AppModel::createShorts(std::vector<ClipFinder::Clip> clips, const Project& 
                     continue;
                 }
                 // A poster that cannot be read or written leaves the project without one.
-                if (auto poster = frame(source.videoPath, std::min(clip.start + kPosterDelay, clip.end)))
+                if (auto poster = frame(source.videoPath, posterTime(source.sourceDuration, ClosedRange<double>{clip.start, clip.end})))
                     writePoster(*poster, project.id);
             }
             return unsaved;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace vt::Kernels {
 
@@ -176,6 +177,76 @@ QImage rgbSplitAs(const QImage& image, double shift)
     return out;
 }
 
+// One axis of a separable bilinear resampling: for each target position,
+// the two source positions (clamped to the picture, which extends its edge
+// pixels) and the second one's weight in 1/256.
+struct Taps {
+    std::vector<int> first, second;
+    std::vector<int> weight;
+};
+
+// Target position i samples the source at (i - offset) / scale, pixel
+// centres on whole numbers.
+Taps tapsAlong(int targetLength, int sourceLength, double scale, double offset)
+{
+    Taps taps;
+    taps.first.resize(targetLength);
+    taps.second.resize(targetLength);
+    taps.weight.resize(targetLength);
+    for (int i = 0; i < targetLength; ++i) {
+        const double at = (i - offset) / scale;
+        const double whole = std::floor(at);
+        const int w = static_cast<int>(std::lround((at - whole) * 256));
+        const int i0 = static_cast<int>(std::clamp(whole, -1.0, static_cast<double>(sourceLength)));
+        taps.first[i] = std::clamp(i0, 0, sourceLength - 1);
+        taps.second[i] = std::clamp(i0 + 1, 0, sourceLength - 1);
+        taps.weight[i] = w;
+    }
+    return taps;
+}
+
+// Bilinear resampling of an 8-bit picture by a transform that only scales
+// and moves it (in OpenCV's row coordinates), edges clamped: each source row
+// is interpolated along x once, then pairs of those rows are blended, where
+// a general warp takes four taps for every target pixel. The same picture
+// within a level of rounding, in half the time for a frame enlarged to fill.
+QImage scaledAndMoved(const QImage& source, const QTransform& m, QSize size)
+{
+    const int w = size.width(), h = size.height();
+    const Taps across = tapsAlong(w, source.width(), m.m11(), m.dx());
+    const Taps down = tapsAlong(h, source.height(), m.m22(), m.dy());
+    QImage out(size, source.format());
+    // Two source rows interpolated along x, 256 times their value.
+    std::vector<std::uint16_t> rows[2] = {std::vector<std::uint16_t>(4 * std::size_t(w)), std::vector<std::uint16_t>(4 * std::size_t(w))};
+    int held[2] = {-1, -1};
+    const auto across_ = [&](int sourceRow, std::vector<std::uint16_t>& into) {
+        const std::uint8_t* in = row<std::uint8_t>(source, sourceRow);
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* a = in + 4 * across.first[x];
+            const std::uint8_t* b = in + 4 * across.second[x];
+            const int f = across.weight[x];
+            for (int c = 0; c < 4; ++c) into[4 * x + c] = static_cast<std::uint16_t>(a[c] * (256 - f) + b[c] * f);
+        }
+    };
+    const auto interpolated = [&](int sourceRow) -> const std::vector<std::uint16_t>& {
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == sourceRow) return rows[k];
+        // Rows are asked for in order, so the older one goes.
+        const int k = held[0] == -1 || (held[1] != -1 && held[0] < held[1]) ? 0 : 1;
+        across_(sourceRow, rows[k]);
+        held[k] = sourceRow;
+        return rows[k];
+    };
+    for (int y = 0; y < h; ++y) {
+        const std::uint16_t* top = interpolated(down.first[y]).data();
+        const std::uint16_t* bottom = interpolated(down.second[y]).data();
+        const std::uint32_t g = static_cast<std::uint32_t>(down.weight[y]);
+        std::uint8_t* o = row<std::uint8_t>(out, y);
+        for (int i = 0; i < 4 * w; ++i) o[i] = static_cast<std::uint8_t>((top[i] * (256 - g) + bottom[i] * g + 32768) >> 16);
+    }
+    return out;
+}
+
 template <typename T>
 QRect opaqueBoundsAs(const QImage& image)
 {
@@ -277,6 +348,8 @@ QImage warp(const QImage& sourceImage, const QTransform& yUp, QSize size, Edges 
     // Sampling at the pixels' own places gives the source back unchanged:
     // a frame already at the output size and framing skips a full pass.
     if (m.isIdentity() && size == source.size()) return source;
+    if (edges == Edges::clamp && !isDeep(source) && m.type() <= QTransform::TxScale && m.m11() > 0 && m.m22() > 0)
+        return scaledAndMoved(source, m, size);
     const cv::Matx23d matrix(m.m11(), m.m21(), m.dx(), m.m12(), m.m22(), m.dy());
     QImage out(size, source.format());
     cv::Mat target = view(out);

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vt {
@@ -72,6 +73,42 @@ TEST(ItemAdjustGeometry, PlaceZoomsAboutTheCentreAndPansToTheEdge)
     EXPECT_EQ(at(placed, 1075, 100), QColor(Qt::black));
     a.panX = 3;  // beyond the edge: repeated edge pixels, never transparent
     EXPECT_EQ(at(ItemAdjustGeometry::place(a, picture, {1080, 200}), 700, 100).alpha(), 255);
+}
+
+// A warp that only scales and moves (reframing, filling, B-roll) samples
+// the source bilinearly as any other warp: on ramps, which bilinear
+// sampling reproduces exactly, every target pixel holds the ramp's value at
+// its own centre mapped back, and beyond the picture its edge pixels.
+TEST(Kernels, ScaledWarpSamplesAtPixelCentresWithClampedEdges)
+{
+    struct Case {
+        QSize source;
+        double sx, sy, ox, oy;
+        QSize size;
+    };
+    for (const Case c : {Case{{64, 48}, 1.78, 1.78, 5.3, 3.6, {101, 87}},  // enlarged, fractional offset
+                         Case{{64, 48}, 0.5, 0.5, 0, 0, {32, 24}},        // shrunk
+                         Case{{63, 47}, 2.5, 2.5, -20, -10, {200, 160}},  // beyond the left and bottom edges
+                         Case{{64, 48}, 1.4, 0.7, 2, 1, {90, 33}},        // enlarged along one axis only
+                         Case{{1, 48}, 40, 1, 0, 0, {40, 48}}}) {         // one pixel wide
+        QImage ramps(c.source, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < ramps.height(); ++y)
+            for (int x = 0; x < ramps.width(); ++x) ramps.setPixelColor(x, y, QColor(20 + 3 * x, 10 + 4 * y, 90));
+        const QImage out =
+            Kernels::warp(ramps, QTransform::fromScale(c.sx, c.sy) * QTransform::fromTranslate(-c.ox, -c.oy), c.size, Kernels::Edges::clamp);
+        ASSERT_EQ(out.size(), c.size);
+        double worst = 0;
+        for (int j = 0; j < c.size.height(); ++j)
+            for (int i = 0; i < c.size.width(); ++i) {
+                // Pixel centres at halves, y up in the transform, rows down in the pictures.
+                const double x = std::clamp((i + 0.5 + c.ox) / c.sx - 0.5, 0.0, c.source.width() - 1.0);
+                const double up = (c.size.height() - j - 0.5 + c.oy) / c.sy;
+                const double y = std::clamp(c.source.height() - up - 0.5, 0.0, c.source.height() - 1.0);
+                const QColor got = out.pixelColor(i, j);
+                worst = std::max({worst, std::abs(got.red() - (20 + 3 * x)), std::abs(got.green() - (10 + 4 * y)), std::abs(got.blue() - 90.0)});
+            }
+        EXPECT_LT(worst, 1.6) << c.source.width() << " x " << c.source.height() << " scaled " << c.sx << ", " << c.sy;
+    }
 }
 
 TEST(Compositor, ReframeCropsAroundTheFocusAsFarAsThePictureAllows)

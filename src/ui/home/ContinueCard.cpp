@@ -2,6 +2,7 @@
 
 #include "ui/home/PhonePreview.h"
 #include "ui/home/PosterCache.h"
+#include "ui/home/PosterCrop.h"
 #include "ui/home/ProjectSort.h"
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/TimeFormat.h"
@@ -56,7 +57,13 @@ QString ContinueCard::summary() const
     return tr("%1 · %2 · %3").arg(ui::formatTime(project_.length()), QString::fromStdString(project_.style.name), relativeDate(project_.updatedAt));
 }
 
-void ContinueCard::showPoster() { preview_->setPoster(PosterCache::shared().poster(project_.id)); }
+// The phone stands for the project's vertical output: cut around the face
+// only where the export follows it.
+void ContinueCard::showPoster()
+{
+    const bool follows = project_.reframe == ReframeMode::smart;
+    preview_->setPoster(PosterCache::shared().poster(project_.id), follows ? PosterCrop::faceOf(project_) : std::nullopt);
+}
 
 bool ContinueCard::eventFilter(QObject* watched, QEvent* event)
 {

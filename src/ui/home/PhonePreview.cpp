@@ -1,5 +1,6 @@
 #include "ui/home/PhonePreview.h"
 
+#include "ui/home/PosterCrop.h"
 #include "ui/theme/Theme.h"
 #include "video/StylePreview.h"
 #include "platform/HandedOver.h"
@@ -18,10 +19,11 @@ PhonePreview::PhonePreview(QWidget* parent) : QWidget(parent)
 
 PhonePreview::~PhonePreview() { pool_.waitForDone(); }
 
-void PhonePreview::setPoster(std::optional<QImage> poster)
+void PhonePreview::setPoster(std::optional<QImage> poster, std::optional<Point> face)
 {
     if (poster && (poster->isNull() || poster->width() <= 0 || poster->height() <= 0)) poster.reset();
     poster_ = std::move(poster);
+    face_ = face;
     update();
 }
 
@@ -70,9 +72,7 @@ void PhonePreview::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipPath(clip);
     if (poster_) {
-        QRectF target(QPointF(), QSizeF(poster_->size()).scaled(screen.size(), Qt::KeepAspectRatioByExpanding));
-        target.moveCenter(screen.center());
-        painter.drawImage(target, *poster_);
+        painter.drawImage(screen, *poster_, PosterCrop::visiblePart(poster_->size(), screen.size(), face_));
     } else {
         QLinearGradient grey(screen.topLeft(), screen.bottomLeft());
         grey.setColorAt(0, QColor::fromRgbF(0.22, 0.22, 0.22));

@@ -6,6 +6,7 @@
 // older look's caption last.
 
 #include "captions/look/CaptionStyle.h"
+#include "model/Geometry.h"
 
 #include <QImage>
 #include <QThreadPool>
@@ -25,7 +26,9 @@ public:
     explicit PhonePreview(QWidget* parent = nullptr);
     ~PhonePreview() override;
 
-    void setPoster(std::optional<QImage> poster);
+    // `face` (fractions, y up) is where the poster is cut around to fill the
+    // screen; see PosterCrop.
+    void setPoster(std::optional<QImage> poster, std::optional<Point> face = std::nullopt);
     // Starts a render when the look differs from the one shown.
     void setStyle(const CaptionStyle& style);
     const CaptionStyle& style() const { return style_; }
@@ -42,6 +45,7 @@ protected:
 
 private:
     std::optional<QImage> poster_;
+    std::optional<Point> face_;
     CaptionStyle style_;
     bool hasStyle_ = false;
     std::optional<QImage> caption_;

@@ -1,6 +1,7 @@
 #include "ui/home/ProjectCells.h"
 
 #include "ui/home/PosterCache.h"
+#include "ui/home/PosterCrop.h"
 #include "ui/home/ProjectSort.h"
 #include "ui/inspector/TimeFormat.h"
 #include "ui/theme/Theme.h"
@@ -123,10 +124,7 @@ void ProjectCell::paintPoster(QPainter& painter, const QRectF& box, qreal radius
     painter.save();
     painter.setClipPath(clip);
     if (const auto poster = PosterCache::shared().poster(project_.id)) {
-        const QSizeF fill = QSizeF(poster->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-        QRectF target(QPointF(), fill);
-        target.moveCenter(box.center());
-        painter.drawImage(target, *poster);
+        painter.drawImage(box, *poster, PosterCrop::visiblePart(poster->size(), box.size(), PosterCrop::faceOf(project_)));
     } else {
         painter.fillRect(box, QColor(Theme::muted));
     }

@@ -22,26 +22,40 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vt::ui {
 
 namespace {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// One candidate frame, 62 points high, sharing the row's width with the
-// others: filled and cropped, with the selected tile's accent border.
+// One candidate frame, sharing the row's width with the others, with the
+// selected tile's accent border. The frame shows whole, as the user picks
+// a face from it: a tile is as high as its frame at its width (62 points for
+// a frame without pixels), so a portrait frame is not cut to a strip.
 class FrameTile : public QToolButton {
 public:
     FrameTile(QImage image, bool selected, QWidget* parent) : QToolButton(parent), image_(std::move(image))
     {
         setCheckable(true);
         setChecked(selected);
-        setFixedHeight(62);
         setMinimumWidth(20);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         setAccessibleName(QStringLiteral("Frame"));
         setCursor(Qt::PointingHandCursor);
     }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        if (image_.isNull() || image_.width() <= 0) return kEmptyHeight;
+        return std::max(1, int(std::lround(double(width) * image_.height() / image_.width())));
+    }
+    QSize sizeHint() const override { return {kHintWidth, heightForWidth(kHintWidth)}; }
 
 protected:
     // A click picks the tile and never unpicks it: the chosen tile is the
@@ -51,10 +65,16 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        paintPictureTile(p, QRectF(rect()), &image_, isChecked());
+        // Should the layout give another height, the frame still shows whole.
+        QRectF shown(QPointF(), image_.isNull() ? QSizeF(size()) : QSizeF(image_.size()).scaled(size(), Qt::KeepAspectRatio));
+        shown.moveCenter(QRectF(rect()).center());
+        paintPictureTile(p, shown, &image_, isChecked());
     }
 
 private:
+    static constexpr int kEmptyHeight = 62;
+    static constexpr int kHintWidth = 88;
+
     QImage image_;
 };
 
