@@ -105,7 +105,16 @@ whisper_full_params whisperParams(const WhisperLanguage& language, WhisperTransc
 // before the libraries') does not last: the C library then installs the
 // environment the program was started with. So the program starts again with
 // the variable set, which costs one more start of the executable; exec keeps the
-// process, so whoever started it still waits on the same one.
+// process, so whoever started it still waits on the same one. (Built with
+// ggml's own threads instead of OpenMP's, whisper.cpp needs no restart, but
+// those spin at every step's barrier with no way to wait passively: on two
+// busy cores a run took ten times as long. Nor can whisper.cpp be loaded
+// after the variable is set: FFmpeg's resampler brings in the same runtime at
+// start.)
+//
+// The kernel names a process after the file it execs: exec'd as
+// /proc/self/exe it would be "exe" to top, pgrep, killall and crash reports,
+// so it is exec'd by the path that link names.
 void WhisperTranscriber::restartWaitingPassively(char** argv)
 {
     if (std::getenv("OMP_WAIT_POLICY")) return;
@@ -116,6 +125,11 @@ void WhisperTranscriber::restartWaitingPassively(char** argv)
     // by default.)
     if (::getauxval(AT_BASE) == 0) return;
     if (::setenv("OMP_WAIT_POLICY", "passive", 1) != 0) return;
+    std::error_code unreadable;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", unreadable);
+    if (!unreadable) ::execv(self.c_str(), argv);
+    // The file is gone from that path (an update replaced it while the
+    // program started): the link still reaches it, under the other name.
     ::execv("/proc/self/exe", argv);
     // Still here: the runtime keeps the policy it read at start.
 }

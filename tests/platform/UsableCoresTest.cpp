@@ -85,9 +85,12 @@ TEST(UsableCores, AreCappedByTheQuotaOfTheProcesssOwnGroupAndThoseAboveIt)
         {"version 1, another controller's group does not count", "3:cpuacct:/user.slice\n1:cpu:/\n", {{"cpu/user.slice", "100000"}}, 0},
         {"a group outside this process's view is not looked for", "0::/../outside\n", {{"../outside", "100000 100000"}}, 0},
         {"no groups listed", "", {{"user.slice", "100000 100000"}}, 0},
+        {"version 2, the own group is the root", "0::/\n", {{"", "100000 100000"}}, 1},
     };
     const test::TempDir noGroups;
     const std::size_t all = usableCores(noGroups.path(), noGroups / "cgroup");
+    // Caps of 1 and 2 cores tell nothing where no more can be used anyway.
+    if (all < 3) GTEST_SKIP() << "fewer than 3 cores to run on";
     for (const Case& c : cases) {
         const test::TempDir made;
         const std::filesystem::path mount = made / "mount";

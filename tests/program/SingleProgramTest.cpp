@@ -41,11 +41,12 @@ public:
         process_.waitForFinished(30000);
     }
 
-    void send(int signal) { ::kill(pid_t(process_.processId()), signal); }
+    pid_t pid() const { return pid_t(process_.processId()); }
+    void send(int signal) { ::kill(pid(), signal); }
     // One variable of the environment it runs with; nullopt when it has none.
     std::optional<std::string> environment(const std::string& name) const
     {
-        const std::string all = test::readFile("/proc/" + std::to_string(process_.processId()) + "/environ");
+        const std::string all = test::readFile("/proc/" + std::to_string(pid()) + "/environ");
         for (std::size_t at = 0; at < all.size();) {
             const std::size_t end = std::min(all.find('\0', at), all.size());
             const std::string_view entry(all.data() + at, end - at);
@@ -130,6 +131,8 @@ TEST_F(SingleProgram, ALaterStartHandsItsFileToTheRunningProgramWhichImportsIt)
 
 // whisper.cpp's threads wait for each other passively in the program, not
 // only where the tests' environment says so; a policy the user set is kept.
+// Either way the process keeps the program's own name (what top, pgrep,
+// killall and crash reports show).
 TEST_F(SingleProgram, WhisperThreadsWaitPassivelyUnlessTheEnvironmentSaysOtherwise)
 {
     for (const std::optional<std::string>& given : {std::optional<std::string>(), std::optional<std::string>("active")}) {
@@ -138,6 +141,9 @@ TEST_F(SingleProgram, WhisperThreadsWaitPassivelyUnlessTheEnvironmentSaysOtherwi
         ASSERT_TRUE(answers(root)) << program->said().toStdString();
         EXPECT_EQ(program->environment("OMP_WAIT_POLICY"), given.value_or("passive"));
         EXPECT_TRUE(program->environment("XDG_DATA_HOME").has_value());  // the rest is kept
+        const std::string proc = "/proc/" + std::to_string(program->pid());
+        EXPECT_EQ(test::readFile(proc + "/comm"), "vellumtide\n");
+        EXPECT_EQ(std::filesystem::read_symlink(proc + "/exe"), std::filesystem::canonical(VELLUMTIDE_PROGRAM));
         ASSERT_TRUE(program->diesWhenKilled());
         program.reset();
         QLocalServer::removeServer(SingleInstance::socketName(root));
