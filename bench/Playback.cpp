@@ -150,9 +150,13 @@ struct CardPass {
 CardPass playCardStretch(Player& player, double from, double to, const PlacedMatchCut& placed)
 {
     CardPass pass;
+    // On a replay the picture of the last pass's end is still up: the
+    // stretch starts from the picture for `from`.
+    const qint64 before = player.currentFrame().cacheKey();
     player.setRate(0);
     player.seek(from);
-    while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (player.currentFrame().isNull() || player.currentFrame().cacheKey() == before)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     player.setRate(1);
     qint64 lastKey = player.currentFrame().cacheKey();
     auto next = std::chrono::steady_clock::now();
