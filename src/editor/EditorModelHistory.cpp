@@ -266,15 +266,19 @@ namespace {
 // The pages' own worker, one thread at low priority: drawing a card's pages
 // takes seconds, and in the shared pool it would hold up the editor's own
 // loads (the clips' facts, the poster, waveforms), so the first picture
-// would come late. It is waited for as the application goes, since drawing
-// needs the application's fonts.
+// would come late. As the application goes, the cards not begun are dropped
+// and the one being drawn is waited for, since drawing needs the
+// application's fonts.
 QThreadPool& pagePool()
 {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(1);
         p->setThreadPriority(QThread::LowPriority);
-        qAddPostRoutine([] { pagePool().waitForDone(); });
+        qAddPostRoutine([] {
+            pagePool().clear();
+            pagePool().waitForDone();
+        });
         return p;
     }();
     return *pool;
