@@ -185,36 +185,19 @@ double playAtSoundPace(Player& player, GoOn goOn, Shown shown)
 CardPass playCardStretch(Player& player, double from, double to, const PlacedMatchCut& placed)
 {
     CardPass pass;
+    // On a replay the picture of the last pass's end is still up: the
+    // stretch starts from the picture for `from`.
+    const qint64 before = player.currentFrame().cacheKey();
     player.setRate(0);
     player.seek(from);
+    while (player.currentFrame().isNull() || player.currentFrame().cacheKey() == before)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const double last = playAtSoundPace(player, [&] { return player.currentTime() < to; }, [&](double still) {
         pass.slowestGap = std::max(pass.slowestGap, still);
         const double clock = player.currentTime();
         if (clock >= placed.start && clock < placed.start + placed.cut.duration) ++pass.cardPictures;
     });
     pass.slowestGap = std::max(pass.slowestGap, last);
-    return pass;
-}
-
-void playMatchCut(benchmark::State& state, Pages pages)
-    while (player.currentFrame().isNull()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    player.setRate(1);
-    qint64 lastKey = player.currentFrame().cacheKey();
-    auto next = std::chrono::steady_clock::now();
-    auto changed = next;
-    while (player.rate() > 0 && player.currentTime() < to) {
-        next += std::chrono::milliseconds(20);
-        std::this_thread::sleep_until(next);
-        benchmark::DoNotOptimize(player.pullSound(block));
-        const QImage picture = player.currentFrame();
-        const auto now = std::chrono::steady_clock::now();
-        pass.slowestGap = std::max(pass.slowestGap, std::chrono::duration<double, std::milli>(now - changed).count());
-        if (picture.cacheKey() == lastKey) continue;
-        lastKey = picture.cacheKey();
-        changed = now;
-        const double clock = player.currentTime();
-        if (clock >= placed.start && clock < placed.start + placed.cut.duration) ++pass.cardPictures;
-    }
     return pass;
 }
 

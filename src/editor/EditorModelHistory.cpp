@@ -3,8 +3,12 @@
 #include "editor/EditorModel.h"
 
 #include "model/ProjectStore.h"
+#include "platform/HandedOver.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -257,17 +261,43 @@ void EditorModel::prewarmMatchCuts()
     for (const MatchCut& cut : *project_.matchCuts) prewarm(cut);
 }
 
+namespace {
+
+// The pages' own worker, one thread at low priority: drawing a card's pages
+// takes seconds, and in the shared pool it would hold up the editor's own
+// loads (the clips' facts, the poster, waveforms), so the first picture
+// would come late. As the application goes, the cards not begun are dropped
+// and the one being drawn is waited for, since drawing needs the
+// application's fonts.
+QThreadPool& pagePool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        qAddPostRoutine([] {
+            pagePool().clear();
+            pagePool().waitForDone();
+        });
+        return p;
+    }();
+    return *pool;
+}
+
+}  // namespace
+
 void EditorModel::prewarm(const MatchCut& cut)
 {
     if (!services_.pictures) return;
     const Size size = renderSize(project_.aspect);
-    inBackground([pictures = services_.pictures, cut, size]() -> std::function<void(EditorModel&)> {
+    QPointer<EditorModel> self(this);
+    startOn(pagePool(), [self, pictures = services_.pictures, cut, size] {
         pictures->prewarm(cut, {size.width, size.height});
         // The player may have learned that the card's stretch is dear while
         // its pages were drawn as reached; a replay would be paced by that.
-        return [](EditorModel& m) {
-            if (m.services_.player) m.services_.player->picturesDrawnAhead();
-        };
+        postTo(QCoreApplication::instance(), [self] {
+            if (self && !self->tornDown_ && self->services_.player) self->services_.player->picturesDrawnAhead();
+        });
     });
 }
 

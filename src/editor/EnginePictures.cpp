@@ -8,7 +8,7 @@ namespace vt {
 
 void EnginePictures::prewarm(const MatchCut& cut, RenderSize size)
 {
-    MatchCutRenderer::warm(cut, QSize(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))));
+    MatchCutRenderer::prewarm(cut, QSize(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))));
 }
 
 }  // namespace vt

@@ -120,9 +120,7 @@ void PlayerService::install(EditorModel& model, BuildResult built)
 void PlayerService::refresh(EditorModel& model, std::function<void()> done)
 {
     // The pictures read the render state, already new; a paused picture is
-    // composed again, a playing one follows by itself. What they cost to
-    // compose is the old drawing's.
-    player_->forgetComposeCosts();
+    // composed again, a playing one follows by itself.
     if (player_->rate() == 0) player_->seek(model.currentTime());
     done();
 }

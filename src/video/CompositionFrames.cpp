@@ -70,14 +70,29 @@ std::optional<CompositionFrames::Decoded> CompositionFrames::heldFrame(std::int3
         if (s.outputStart.seconds() <= outputTime && (!latest || s.outputStart.seconds() > latest->outputStart.seconds()))
             latest = &s;
     if (!latest) return std::nullopt;
+    const double start = latest->sourceStart.seconds(), end = start + latest->duration.seconds();
+    const double wanted = start + (outputTime - latest->outputStart.seconds());
+    if (wanted < end) return pictureBefore(trackID, *latest, wanted);
+    // Past the media every picture asks for the same one, and decoding it
+    // means seeking back: it is kept.
     const auto key = std::make_pair(trackID, latest);
     if (const auto kept = held_.find(key); kept != held_.end()) return kept->second;
-    media::VideoFrameReader* source = reader(trackID, latest->file);
+    return held_[key] = pictureBefore(trackID, *latest, end);
+}
+
+std::optional<CompositionFrames::Decoded> CompositionFrames::pictureBefore(std::int32_t trackID, const CompositionSegment& segment, double sourceTime)
+{
+    media::VideoFrameReader* source = reader(trackID, segment.file);
     if (!source) return std::nullopt;
-    const double end = latest->sourceStart.seconds() + latest->duration.seconds();
-    auto picture = source->frameAt(std::max(end - withinLastFrame, latest->sourceStart.seconds()));
-    if (!picture) return std::nullopt;
-    return held_[key] = decodedOf(std::move(*picture));
+    // A stream's stated length can run past the end of its last frame (a
+    // last packet without a duration, an edit list), and a damaged picture
+    // has none: the reader is asked further back, up to a second, for one.
+    const double start = segment.sourceStart.seconds();
+    for (const double back : {withinLastFrame, 0.05, 0.25, 1.0}) {
+        if (auto picture = source->frameAt(std::max(sourceTime - back, start))) return decodedOf(std::move(*picture));
+        if (sourceTime - back <= start) break;
+    }
+    return std::nullopt;
 }
 
 media::VideoFrameReader* CompositionFrames::reader(std::int32_t trackID, const std::filesystem::path& file)

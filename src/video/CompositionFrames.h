@@ -40,23 +40,25 @@ public:
     std::optional<QImage> frame(std::int32_t trackID, double outputTime,
                                 media::PictureSignal space = media::PictureSignal::standard,
                                 media::ReadPace pace = media::ReadPace::exact);
-    // The last picture (as stored and decoded) of the latest segment of a
-    // track that began at or before an output time: what the track holds
-    // once its media ends, where the sound laid beside it runs on. Nothing
-    // before its first segment or for a file that cannot be read.
+    // What a track holds where decoded() has nothing: past its media, where
+    // the sound laid beside it runs on, the last picture (as stored) of its
+    // latest segment that began before; inside a segment, the last picture
+    // up to a second before the time. Nothing before its first segment or
+    // for a file that cannot be read.
     std::optional<Decoded> heldFrame(std::int32_t trackID, double outputTime);
 
 private:
     const CompositionTrack* pictureTrack(std::int32_t trackID) const;
+    std::optional<Decoded> pictureBefore(std::int32_t trackID, const CompositionSegment& segment, double sourceTime);
     media::VideoFrameReader* reader(std::int32_t trackID, const std::filesystem::path& file);
 
     std::shared_ptr<const Composition> composition_;
     int maxWidth_ = 0;
     int maxHeight_ = 0;
     std::map<std::pair<std::int32_t, std::filesystem::path>, std::unique_ptr<media::VideoFrameReader>> readers_;
-    // Held pictures by track and segment: decoding one means seeking back,
-    // and every picture past the end asks for it again.
-    std::map<std::pair<std::int32_t, const CompositionSegment*>, Decoded> held_;
+    // The pictures held past each track's segments (none where none could
+    // be read).
+    std::map<std::pair<std::int32_t, const CompositionSegment*>, std::optional<Decoded>> held_;
 };
 
 }  // namespace vt

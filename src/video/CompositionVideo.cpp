@@ -75,8 +75,8 @@ std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime
         if (auto picture = frames_.decoded(clip.trackID, outputTime, pace)) return Picked{std::move(picture->image), &clip, picture->signal};
     }
     // Past the end of the clip's picture, where its sound runs on (phones
-    // often record a little more sound than picture): its last picture
-    // holds rather than black.
+    // often record a little more sound than picture), or over a picture
+    // that cannot be read: its last picture holds rather than black.
     if (auto held = frames_.heldFrame(chosen->trackID, outputTime)) return Picked{std::move(held->image), chosen, held->signal};
     return std::nullopt;
 }

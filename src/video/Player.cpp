@@ -53,7 +53,7 @@ void Player::replaceItem(std::shared_ptr<const PlayerItem> item)
 {
     std::unique_lock lock(lock_);
     // What composing costs where is the old item's, whose timeline may differ.
-    if (item != item_) stretchComposeSeconds_.clear();
+    if (item != item_) forgetCosts();
     item_ = std::move(item);
     mixer_ = item_ ? std::make_unique<CompositionMixer>(item_->composition, item_->audioMix, format_) : nullptr;
     clock_ = item_ ? std::clamp(clock_, 0.0, item_->duration) : 0;
@@ -225,7 +225,8 @@ double Player::composeSecondsAt(double time, double unknown) const
 // far ahead, and the card would stay on screen that long past its end.
 double Player::cheapestComposeSeconds() const
 {
-    double cheapest = stretchComposeSeconds_.empty() ? 0 : stretchComposeSeconds_.begin()->second;
+    if (stretchComposeSeconds_.empty()) return cheapestForgotten_;
+    double cheapest = stretchComposeSeconds_.begin()->second;
     for (const auto& [stretch, seconds] : stretchComposeSeconds_) cheapest = std::min(cheapest, seconds);
     return cheapest;
 }
@@ -246,6 +247,15 @@ void Player::learnComposeTime(double time, double seconds)
 void Player::forgetComposeCosts()
 {
     std::lock_guard guard(lock_);
+    forgetCosts();
+}
+
+// The cheapest picture stays the guess for what is not known again yet: no
+// picture costs nothing, and one guessed at nothing shows its whole cost
+// behind the sound.
+void Player::forgetCosts()
+{
+    if (!stretchComposeSeconds_.empty()) cheapestForgotten_ = cheapestComposeSeconds();
     stretchComposeSeconds_.clear();
 }
 

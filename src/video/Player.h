@@ -115,6 +115,7 @@ private:
     double composeSecondsAt(double time, double unknown) const;               // with lock_ held
     double cheapestComposeSeconds() const;                                    // with lock_ held
     void learnComposeTime(double time, double seconds);                       // with lock_ held
+    void forgetCosts();                                                       // with lock_ held
     bool holdsPictureForClock() const;                                        // with lock_ held
     QImage takeFrame(std::unique_lock<std::mutex>& lock, bool wait);
     static void squeeze(const media::AudioBuffer& source, media::AudioBuffer& out, double rate);
@@ -134,6 +135,7 @@ private:
     // How long a picture takes to compose, in seconds of sound played at
     // normal speed, for each stretch of the item's timeline.
     std::map<std::int64_t, double> stretchComposeSeconds_;
+    double cheapestForgotten_ = 0;  // the least a picture cost before the costs were last forgotten
     bool stepped_ = false;       // waitForFrame has been used
     std::int64_t dropped_ = 0;
     bool stopping_ = false;

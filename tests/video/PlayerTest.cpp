@@ -28,6 +28,33 @@ using vt::test::TempDir;
 
 namespace {
 
+// The facts of the 64 × 48 counting videos.
+SourceVideoInfo countingInfo()
+{
+    SourceVideoInfo info;
+    info.naturalWidth = 64;
+    info.naturalHeight = 48;
+    return info;
+}
+
+// What the pictures of a cut of them are drawn from: plain, at their size.
+std::shared_ptr<RenderState> plainState(const EditPlan& plan)
+{
+    RenderSnapshot snap;
+    snap.plan = plan;
+    snap.renderSize = {64, 48};
+    snap.reframe = ReframeMode::fit;
+    snap.captionsVisible = false;
+    return std::make_shared<RenderState>(snap);
+}
+
+// What plays a built cut at 10 frames a second.
+std::shared_ptr<PlayerItem> itemOf(const BuildResult& built, std::shared_ptr<RenderState> state)
+{
+    return std::make_shared<PlayerItem>(
+        PlayerItem{built.composition, built.audioMix, built.clipTracks, std::move(state), built.outputLength, 10, {}, 0, {}});
+}
+
 // Two 2 s clips at 10 fps laid back to back, drawn plain at their own size.
 struct TwoClips {
     TempDir dir;
@@ -39,45 +66,23 @@ struct TwoClips {
         BuildRequest request;
         for (int i = 0; i < 2; ++i) {
             auto file = makeCountingVideo(dir, "clip" + std::to_string(i) + ".mov", {.sound = sound});
-            SourceVideoInfo info;
-            info.naturalWidth = 64;
-            info.naturalHeight = 48;
-            request.clips.push_back({Uuid::random(), file, 2.0 * i, 2, info, std::nullopt, 1});
+            request.clips.push_back({Uuid::random(), file, 2.0 * i, 2, countingInfo(), std::nullopt, 1});
         }
         request.plan = keptPlan({{0.5, 2}, {2, 3}});
         built = CompositionBuilder::build(request);
-        RenderSnapshot snap;
-        snap.plan = request.plan;
-        snap.renderSize = {64, 48};
-        snap.reframe = ReframeMode::fit;
-        snap.captionsVisible = false;
-        state = std::make_shared<RenderState>(snap);
+        state = plainState(request.plan);
     }
 
-    std::shared_ptr<const PlayerItem> item() const
-    {
-        return std::make_shared<PlayerItem>(PlayerItem{built.composition, built.audioMix, built.clipTracks, state, built.outputLength, 10, {}, 0, {}});
-    }
+    std::shared_ptr<const PlayerItem> item() const { return itemOf(built, state); }
 };
 
 // 2.5 s at 10 fps, uncut, so a picture's number is its time in tenths.
 std::shared_ptr<PlayerItem> countingItem(const TempDir& dir, const std::string& encoding = {})
 {
     BuildRequest request;
-    SourceVideoInfo info;
-    info.naturalWidth = 64;
-    info.naturalHeight = 48;
-    request.clips.push_back({Uuid::random(), makeCountingVideo(dir, "clip.mov", {.frames = 25, .extra = encoding}), 0, 2.5, info,
-                             std::nullopt, 1});
+    request.clips.push_back({Uuid::random(), makeCountingVideo(dir, "clip.mov", {.frames = 25, .extra = encoding}), 0, 2.5, countingInfo(), std::nullopt, 1});
     request.plan = keptPlan({{0, 2.5}});
-    const BuildResult built = CompositionBuilder::build(request);
-    RenderSnapshot snap;
-    snap.plan = request.plan;
-    snap.renderSize = {64, 48};
-    snap.reframe = ReframeMode::fit;
-    snap.captionsVisible = false;
-    return std::make_shared<PlayerItem>(PlayerItem{built.composition, built.audioMix, built.clipTracks,
-                                                   std::make_shared<RenderState>(snap), built.outputLength, 10, {}, 0, {}});
+    return itemOf(CompositionBuilder::build(request), plainState(request.plan));
 }
 
 // A composer slowed on purpose, with the sound device played from it: each
@@ -156,26 +161,19 @@ TEST(CompositionVideo, PicksTheClipOfTheSourceMomentAndItsFrame)
 TEST(CompositionVideo, HoldsTheLastPictureWhileTheSoundRunsOn)
 {
     TempDir dir;
-    SourceVideoInfo info;
-    info.naturalWidth = 64;
-    info.naturalHeight = 48;
     BuildRequest request;
     // 2 s of picture (20 frames) and 2.25 s of sound, then a plain clip.
     request.clips.push_back({Uuid::random(), makeCountingVideo(dir, "phone.mov", {.sound = true, .soundLonger = 0.25}), 0, 2.25,
-                             info, std::nullopt, 1});
-    request.clips.push_back({Uuid::random(), makeCountingVideo(dir, "next.mov", {.sound = true}), 2.25, 2, info, std::nullopt, 1});
+                             countingInfo(), std::nullopt, 1});
+    request.clips.push_back(
+        {Uuid::random(), makeCountingVideo(dir, "next.mov", {.sound = true}), 2.25, 2, countingInfo(), std::nullopt, 1});
     for (const bool alone : {true, false}) {
         SCOPED_TRACE(alone ? "the clip alone" : "the clip before another");
         BuildRequest one = request;
         if (alone) one.clips.pop_back();
         one.plan = alone ? keptPlan({{0, 2.25}}) : keptPlan({{0, 2.25}, {2.25, 4.25}});
         const BuildResult built = CompositionBuilder::build(one);
-        RenderSnapshot snap;
-        snap.plan = one.plan;
-        snap.renderSize = {64, 48};
-        snap.reframe = ReframeMode::fit;
-        snap.captionsVisible = false;
-        auto state = std::make_shared<RenderState>(snap);
+        auto state = plainState(one.plan);
         CompositionVideo video(built.composition, built.clipTracks, state);
         for (double t : {1.95, 2.0, 2.1, 2.2, 2.249}) {
             const auto picked = video.pick(t, one.plan);
@@ -192,8 +190,7 @@ TEST(CompositionVideo, HoldsTheLastPictureWhileTheSoundRunsOn)
             continue;
         }
         Player player;
-        player.replaceItem(std::make_shared<PlayerItem>(
-            PlayerItem{built.composition, built.audioMix, built.clipTracks, state, built.outputLength, 10, {}, 0, {}}));
+        player.replaceItem(itemOf(built, state));
         player.seek(built.outputLength);
         EXPECT_EQ(vt::test::countedFrame(player.waitForFrame()), 19) << "the player's end";
     }

@@ -2,9 +2,10 @@
 // The built-in recognizer for whole audio files: one recognizer per locale,
 // one recognition task per file. A task runs on a thread of its own and calls
 // its handler there, zero or more times with partial results (after each
-// piece of the sound is decoded and after each utterance), then once with the final result or with an error: code
-// RecognizerError::noSpeech when the file held no words, ::cancelled after
-// cancel(), ::unreadable when the audio could not be read to its end.
+// piece of the sound is decoded and after each utterance), then once with
+// the final result or with an error: code RecognizerError::noSpeech when
+// the file held no words, ::cancelled after cancel(), ::unreadable when the
+// audio could not be read to its end.
 
 #include "platform/recognizer/SpeechModels.h"
 

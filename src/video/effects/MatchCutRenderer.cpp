@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 namespace vt {
@@ -331,7 +330,7 @@ std::optional<QImage> cachedFrame(const MatchCut& cut, std::int64_t index, QSize
     return enlarged(*drawn, size);
 }
 
-void warm(const MatchCut& cut, QSize size)
+void prewarm(const MatchCut& cut, QSize size)
 {
     if (size.width() < 1 || size.height() < 1) return;
     const QSize render = cacheSize(size);
@@ -377,10 +376,6 @@ std::optional<QImage> image(const PlacedMatchCut& placed, double t, QSize size)
     return out;
 }
 
-void prewarm(const MatchCut& cut, QSize size)
-{
-    std::thread([cut, size] { warm(cut, size); }).detach();
-}
 
 std::vector<QImage> previewFrames(const MatchCut& cut, QSize size)
 {

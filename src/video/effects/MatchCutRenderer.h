@@ -95,8 +95,6 @@ std::optional<QImage> image(const PlacedMatchCut& placed, double elapsed, QSize 
 // Draws every frame of the card that the cache lacks into it, in order, on
 // the calling thread, and returns once they are all there (or could not be
 // drawn).
-void warm(const MatchCut& cut, QSize size);
-// warm() on a background thread; returns at once.
 void prewarm(const MatchCut& cut, QSize size);
 
 // Frames 0 to 9 drawn without the cache, leaving out any that fail.

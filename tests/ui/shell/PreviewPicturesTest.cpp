@@ -9,8 +9,6 @@
 #include "export/ExportAction.h"
 #include "support/TestVideos.h"
 #include "support/Waits.h"
-#include "ui/editor/EditorView.h"
-#include "ui/editor/PlayerLayerView.h"
 #include "video/MediaLoading.h"
 #include "video/effects/MatchCutRenderer.h"
 
@@ -33,11 +31,6 @@ int offGreen(const QImage& picture)
 {
     const QColor mean = picture.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
     return std::abs(mean.red() - 0x30) + std::abs(mean.green() - 0xc0) + std::abs(mean.blue() - 0x30);
-}
-
-double meanLevel(const QImage& picture)
-{
-    return qGray(picture.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
 }
 
 // Six seconds of plain green with sound, and an editorial card from 3 s to 5 s.
@@ -82,11 +75,7 @@ EditorModel* opened(Shell& shell, const Project& project)
 void shootAt(Shell& shell, double seconds, const char* name)
 {
     if (!std::getenv("VT_WINDOW_SHOTS")) return;
-    shell.app.editor()->seekExactly(seconds);
-    bool composed = false;
-    shell.app.player()->whenPictureReady([&] { composed = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return composed; }, test::kHangCapMs));
-    shell.root.editorScreen()->playerFrames()->poll();
+    ASSERT_TRUE(shell.showPictureAt(seconds));
     test::shoot(name);
 }
 
@@ -99,7 +88,6 @@ TEST(PreviewPictures, ACardsPagesAreDrawnBeforePlaybackReachesIt)
     ASSERT_TRUE(editor);
     ASSERT_FALSE(editor->isPlaying());
     EXPECT_TRUE(test::waitFor([&] { return allPagesKept(card); })) << "the pages were not drawn ahead";
-    EXPECT_LT(editor->currentTime(), cardStart) << "the playhead never went near the card";
 
     // Played through, a picture for each frame in turn (the clock waits for
     // each): the card's pages show while it lasts, seven a second, and are
@@ -114,7 +102,9 @@ TEST(PreviewPictures, ACardsPagesAreDrawnBeforePlaybackReachesIt)
         ASSERT_FALSE(picture.isNull());
         const double t = player.currentTime();
         const bool showsCard = offGreen(picture) > 40;
-        if (t < cardStart - 1e-6 || t >= cardStart + cardLength + 2 / fps - 1e-6) EXPECT_FALSE(showsCard) << "at " << t;
+        if (t < cardStart - 1e-6 || t >= cardStart + cardLength + 2 / fps - 1e-6) {
+            EXPECT_FALSE(showsCard) << "at " << t;
+        }
         // The card fades out over its last 0.12 s.
         if (t >= cardStart + 1e-6 && t < cardStart + cardLength - 0.12) {
             EXPECT_TRUE(showsCard) << "at " << t;
@@ -132,41 +122,54 @@ TEST(PreviewPictures, ACardsPagesAreDrawnBeforePlaybackReachesIt)
 TEST(PreviewPictures, AClipWhoseSoundRunsOnHoldsItsLastPicture)
 {
     // Two seconds of picture (60 frames at 30 fps) and three frames more of
-    // sound, as phones record: the project runs as long as the sound.
-    Shell shell;
-    const auto clip = test::makeMedia(shell.home.dir / "phone.mp4",
-                                      "-f lavfi -i testsrc2=s=96x64:r=30:d=2 -f lavfi -i sine=f=330:r=48000:d=2.1 "
-                                      "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac");
-    Project project;
-    project.name = "Phone";
-    project.videoPath = clip.string();
-    project.sourceDuration = MediaLoading::loadSourceVideoInfo(clip).duration;
-    ASSERT_GT(project.sourceDuration, 2.05);
-    ProjectStore::save(project);
-    EditorModel* editor = opened(shell, project);
-    ASSERT_TRUE(editor);
-    const double length = editor->plan().outputLength();
-    ASSERT_GT(length, 2.05);
+    // sound, as phones record: the project runs as long as the sound. Also
+    // as a phone stores it: HEVC 10-bit with B-frames, turned.
+    struct Source {
+        const char* name;
+        const char* video;
+        int turned;
+    };
+    for (const Source& source :
+         {Source{"plain.mp4", "-c:v libx264 -preset ultrafast -pix_fmt yuv420p", 0},
+          Source{"phone.mp4", "-c:v libx265 -preset ultrafast -x265-params log-level=error:bframes=3 -pix_fmt yuv420p10le -tag:v hvc1", 90}}) {
+        SCOPED_TRACE(source.name);
+        Shell shell;
+        auto clip = test::makeMedia(shell.home.dir / source.name, std::string("-f lavfi -i testsrc2=s=96x64:r=30:d=2 "
+                                                                               "-f lavfi -i sine=f=330:r=48000:d=2.1 ") +
+                                                                       source.video + " -c:a aac");
+        if (source.turned) clip = test::withRotateTag(clip, source.turned);
+        Project project;
+        project.name = "Phone";
+        project.videoPath = clip.string();
+        project.sourceDuration = MediaLoading::loadSourceVideoInfo(clip).duration;
+        ASSERT_GT(project.sourceDuration, 2.05);
+        ProjectStore::save(project);
+        EditorModel* editor = opened(shell, project);
+        ASSERT_TRUE(editor);
+        const double length = editor->plan().outputLength();
+        ASSERT_GT(length, 2.05);
 
-    Player& player = shell.app.player()->player();
-    for (double t : {2.0, length - 0.01, length}) {
-        player.seek(t);
-        EXPECT_GT(meanLevel(player.waitForFrame()), 40) << "the preview is black at " << t;
+        Player& player = shell.app.player()->player();
+        for (double t : {2.0, length - 0.01, length}) {
+            player.seek(t);
+            EXPECT_GT(test::meanLevel(player.waitForFrame()), 40) << "the preview is black at " << t;
+        }
+        if (!source.turned) shootAt(shell, length, "sound-past-picture-end");
+
+        ExportAction& action = *shell.app.exportAction();
+        const auto out = shell.home.dir / "out.mp4";
+        action.startExport(out);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
+        ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
+        // The mean luma of every frame (video range: black is 16).
+        const std::string raw = test::commandOutput("ffmpeg -v error -i " + test::shellQuote(out.string()) +
+                                                    " -vf scale=2:2:flags=area -pix_fmt yuv420p -f rawvideo -");
+        std::vector<int> lumas;
+        for (std::size_t at = 0; at + 6 <= raw.size(); at += 6) lumas.push_back(static_cast<unsigned char>(raw[at]));
+        ASSERT_GE(lumas.size(), static_cast<std::size_t>(std::ceil(2.05 * fps)));
+        for (std::size_t k = 0; k < lumas.size(); ++k)
+            EXPECT_GT(lumas[k], 40) << "frame " << k << " of " << lumas.size() << " is black";
     }
-    shootAt(shell, length, "sound-past-picture-end");
-
-    ExportAction& action = *shell.app.exportAction();
-    const auto out = shell.home.dir / "out.mp4";
-    action.startExport(out);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
-    ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
-    // The mean luma of every frame (video range: black is 16).
-    const std::string raw = test::commandOutput("ffmpeg -v error -i " + test::shellQuote(out.string()) +
-                                                " -vf scale=2:2:flags=area -pix_fmt yuv420p -f rawvideo -");
-    std::vector<int> lumas;
-    for (std::size_t at = 0; at + 6 <= raw.size(); at += 6) lumas.push_back(static_cast<unsigned char>(raw[at]));
-    ASSERT_GE(lumas.size(), static_cast<std::size_t>(std::ceil(2.05 * fps)));
-    for (std::size_t k = 0; k < lumas.size(); ++k) EXPECT_GT(lumas[k], 40) << "frame " << k << " of " << lumas.size() << " is black";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "app/AppTestSupport.h"
 
 #include "model/ProjectStore.h"
+#include "ui/editor/EditorView.h"
+#include "ui/editor/PlayerLayerView.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
@@ -56,6 +58,21 @@ struct Shell {
         EditorModel* editor = app.editor();
         return editor && QTest::qWaitFor([&] { return !editor->isLoading() && !editor->isRefreshing(); }, 30000);
     }
+    // Seeks the open editor to `seconds` and puts the picture composed for
+    // that moment in the preview, as the next display tick would; false when
+    // none came.
+    bool showPictureAt(double seconds)
+    {
+        EditorModel* editor = app.editor();
+        if (!editor || !app.player()) return false;
+        editor->seekExactly(seconds);
+        if (!QTest::qWaitFor([&] { return std::abs(editor->currentTime() - seconds) < 0.01; }, 30000)) return false;
+        bool composed = false;
+        app.player()->whenPictureReady([&] { composed = true; });
+        if (!QTest::qWaitFor([&] { return composed; }, 30000)) return false;
+        root.editorScreen()->playerFrames()->poll();
+        return true;
+    }
     bool enabled(const char* title) const
     {
         QAction* action = commands.action(QString::fromUtf8(title));
@@ -69,6 +86,16 @@ struct Shell {
         action->trigger();
     }
 };
+
+// The mean grey of a picture, 0 (black) to 255.
+inline double meanLevel(const QImage& picture)
+{
+    const QImage small = picture.scaled(32, 32).convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) sum += qGray(small.pixel(x, y));
+    return sum / (small.width() * small.height());
+}
 
 // With VT_WINDOW_SHOTS=<prefix>, the screen as it stands is saved in
 // both looks as <prefix>-<name>-<look>-<scale>.png for a person to look at.

@@ -78,15 +78,6 @@ EditorModel* openWithTheSpoiledTakeKnown(Shell& shell, const Project& project)
     return editor && editor->unreadableClips().size() == 1 ? editor : nullptr;
 }
 
-double meanLevel(const QImage& picture)
-{
-    const QImage small = picture.scaled(32, 32).convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int y = 0; y < small.height(); ++y)
-        for (int x = 0; x < small.width(); ++x) sum += qGray(small.pixel(x, y));
-    return sum / (small.width() * small.height());
-}
-
 TEST(UnreadableClip, TheOtherClipsPlayWithCaptionsAndThePreviewNamesTheClip)
 {
     Shell shell;
@@ -113,14 +104,9 @@ TEST(UnreadableClip, TheOtherClipsPlayWithCaptionsAndThePreviewNamesTheClip)
     EXPECT_TRUE(view.statsLabel()->text().startsWith(ui::formatTime(three))) << view.statsLabel()->text().toStdString();
 
     // A picture, and captions drawn into it.
-    editor.seekExactly(0.4);  // on "one"
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(editor.currentTime() - 0.4) < 0.01; }, test::kHangCapMs));
-    bool composed = false;
-    shell.app.player()->whenPictureReady([&] { composed = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return composed; }, test::kHangCapMs)) << "no picture at all";
-    frames.poll();  // the picture for 0.4 s, as the next display tick takes it
+    ASSERT_TRUE(shell.showPictureAt(0.4)) << "no picture at all";  // on "one"
     const QImage withCaptions = frames.frame();
-    EXPECT_GT(meanLevel(withCaptions), 30) << "the preview is black";
+    EXPECT_GT(test::meanLevel(withCaptions), 30) << "the preview is black";
     view.preview()->captionsToggle()->click();
     ASSERT_FALSE(editor.project().captionsVisible);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames.frame() != withCaptions; }, test::kHangCapMs))

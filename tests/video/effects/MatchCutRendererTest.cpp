@@ -2,7 +2,6 @@
 #include "video/effects/MatchCutRenderer.h"
 
 #include "video/effects/EditorialMatchCut.h"
-#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -177,13 +176,12 @@ TEST(MatchCutRenderer, CacheKeepsTheLatest120Frames)
     EXPECT_EQ(MatchCutRenderer::previewFrames(c, tiny).size(), 10u);
 }
 
-TEST(MatchCutRenderer, WarmUpFillsTheCacheInTheBackground)
+TEST(MatchCutRenderer, WarmUpFillsTheCache)
 {
     MatchCut c = card(MatchCut::Style::signs, "warm");
     c.duration = 0.5;  // 4 frames
     const QSize tiny(20, 36);
     MatchCutRenderer::prewarm(c, tiny);
-    ASSERT_TRUE(vt::test::waitFor([&] { return MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(c, 3, tiny)); }));
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(c, i, tiny))) << i;
 }
 
