@@ -101,8 +101,8 @@ TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
 }
 
 // The looks keep two full rows of cards in view, however much room the
-// category chips and the rows above them take, and each chip can be
-// scrolled into view whole. Checked on the window as it opens and filling
+// category chips and the rows above them take; no chip is shown cut across,
+// and each can be scrolled into view whole. Checked on the window as it opens and filling
 // the screen.
 TEST(PanelRoom, TheStylesPanelKeepsTwoRowsOfLooksInView)
 {
@@ -130,6 +130,10 @@ TEST(PanelRoom, TheStylesPanelKeepsTwoRowsOfLooksInView)
             EXPECT_EQ(global, seen) << where << ": card " << i << " (" << card->second->style().name << ") shows "
                                     << seen.height() << " of its " << global.height() << " high, in a view "
                                     << looks->viewport()->height() << " high";
+        }
+        for (QPushButton* pill : pills) {
+            const auto [global, seen] = globalAndSeen(*pill);
+            EXPECT_TRUE(seen.isEmpty() || seen == global) << where << ": \"" << pill->text().toStdString() << "\" is cut across";
         }
         for (QPushButton* pill : pills) {
             if (QScrollArea* area = scrollAround(pill)) area->ensureWidgetVisible(pill, 0, 0);
