@@ -57,9 +57,9 @@ std::pair<PanelCard*, QHBoxLayout*> panelRow(double radius, int h, int v, QWidge
     return {card, row};
 }
 
-// The category pills, wrapped to the panel's width. They take the room
-// `room` gives them, but never less than one row and half the next, the cut
-// row showing there is more; what does not fit scrolls.
+// The category pills, wrapped to the panel's width. They take as many whole
+// rows as `room` gives them, never fewer than one: a row cut across would cut
+// its pills' names, and the scroll bar already says there is more.
 class PillScroll : public QScrollArea {
 public:
     PillScroll(std::function<int()> room, QWidget* parent) : QScrollArea(parent), room_(std::move(room))
@@ -74,7 +74,10 @@ public:
     int heightForWidth(int width) const override
     {
         const int all = widget() ? widget()->heightForWidth(width) : 0;
-        return std::min(all, std::max(least(), room_()));
+        const int pitch = rowHeight() + kRowGap;
+        if (pitch <= kRowGap) return all;
+        const int rows = std::max(1, (std::max(room_(), 0) + kRowGap) / pitch);
+        return std::min(all, rows * pitch - kRowGap);
     }
     QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), heightForWidth(width())}; }
     QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
@@ -82,11 +85,12 @@ public:
 private:
     std::function<int()> room_;
 
-    int least() const
+    static constexpr int kRowGap = 4;  // the pills' flow layout's spacing
+
+    int rowHeight() const
     {
         const auto pills = widget() ? widget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly) : QList<QPushButton*>{};
-        const int row = pills.isEmpty() ? 0 : pills.front()->height();  // every pill is as high
-        return row + 4 + row / 2;
+        return pills.isEmpty() ? 0 : pills.front()->height();  // every pill is as high
     }
 };
 
@@ -123,7 +127,7 @@ StyleBrowserView::StyleBrowserView(EditorModel& editor, OpenCaptionWriting openW
     column->addWidget(makeSearch());
     auto* pillScroll = new PillScroll([this] { return pillRoom(); }, this);
     parts_.pills = new QWidget(pillScroll);
-    pillLayout_ = new FlowLayout(4, 4, parts_.pills);
+    pillLayout_ = new FlowLayout(4, 4, parts_.pills);  // spacing as PillScroll::kRowGap
     pillLayout_->setContentsMargins(2, 0, 2, 0);
     pillScroll->setWidget(parts_.pills);
     column->addWidget(pillScroll);

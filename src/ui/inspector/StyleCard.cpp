@@ -91,8 +91,10 @@ double StyleCard::ratio(const EditorModel& editor)
 
 int StyleCard::heightFor(const EditorModel& editor, int width, const QFont& font)
 {
-    return static_cast<int>(std::ceil(width / ratio(editor))) + kNameGap + nameHeight(font) + kNameGap + kColorwayHeight;
+    return static_cast<int>(std::ceil(width / ratio(editor))) + textRoom(font);
 }
+
+int StyleCard::textRoom(const QFont& font) { return kNameGap + nameHeight(font) + kNameGap + kColorwayHeight; }
 
 const CaptionStyle& StyleCard::shownLook() const { return selected_ ? editor_.project().style : style_; }
 
@@ -159,9 +161,16 @@ void StyleCard::cancelTask()
     spinner_->stop();
 }
 
+QRectF StyleCard::frameRect() const
+{
+    const QSizeF box(width(), std::max(0, height() - textRoom(font())));
+    const QSizeF fitted = QSizeF(width(), std::ceil(width() / ratio(editor_))).scaled(box, Qt::KeepAspectRatio);
+    return {(box.width() - fitted.width()) / 2, 0, fitted.width(), fitted.height()};
+}
+
 QRectF StyleCard::previewRect() const
 {
-    const QRectF full(0, 0, width(), std::ceil(width() / ratio(editor_)));
+    const QRectF full = frameRect();
     return selected_ ? full.adjusted(3, 3, -3, -3) : full;
 }
 
@@ -175,12 +184,9 @@ void StyleCard::place()
 {
     if (popular_) {
         const int inset = selected_ ? 9 : 6;
-        popular_->move(inset, inset);
+        popular_->move(static_cast<int>(frameRect().left()) + inset, inset);
     }
-    if (colorways_) {
-        const int top = static_cast<int>(std::ceil(width() / ratio(editor_))) + kNameGap + nameHeight(font()) + kNameGap;
-        colorways_->setGeometry(0, top, width(), kColorwayHeight);
-    }
+    if (colorways_) colorways_->setGeometry(0, height() - kColorwayHeight, width(), kColorwayHeight);
 }
 
 void StyleCard::resizeEvent(QResizeEvent*) { place(); }
@@ -194,7 +200,7 @@ void StyleCard::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF full(0, 0, width(), std::ceil(width() / ratio(editor_)));
+    const QRectF full = frameRect();
     const QRectF preview = previewRect();
     QPainterPath clip;
     clip.addRoundedRect(preview, 10, 10);

@@ -39,6 +39,8 @@ public:
     // The height of a card `width` wide whose text is set in `font`:
     // preview, name and room for colourways.
     static int heightFor(const EditorModel& editor, int width, const QFont& font);
+    // The height under the preview: the name and room for colourways.
+    static int textRoom(const QFont& font);
 
     const CaptionStyle& style() const { return style_; }
     bool selected() const { return selected_; }
@@ -80,6 +82,9 @@ private:
     std::string task_;          // the task the running request belongs to; empty when none
     std::string requestedKey_;  // the key asked for
 
+    // The preview's frame: the format's shape, as wide as the card unless
+    // the card is too short for that, then fitted above the name and centred.
+    QRectF frameRect() const;
     QRectF previewRect() const;
     QRectF behindBadgeRect() const;
     void updateTask();

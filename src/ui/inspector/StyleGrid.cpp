@@ -3,6 +3,7 @@
 #include "editor/EditorModel.h"
 #include "ui/inspector/StyleCard.h"
 
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -17,6 +18,8 @@ constexpr int kColumnSpacing = 12;
 constexpr int kRowSpacing = 16;
 constexpr int kMinColumn = 108;
 
+int span(int rows, int rowHeight) { return 2 * kPadding + rows * rowHeight + std::max(0, rows - 1) * kRowSpacing; }
+
 }  // namespace
 
 StyleGrid::StyleGrid(EditorModel& editor, QScrollArea& scroll, std::function<bool(const CaptionStyle&)> selected,
@@ -27,6 +30,7 @@ StyleGrid::StyleGrid(EditorModel& editor, QScrollArea& scroll, std::function<boo
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     connect(scroll_.verticalScrollBar(), &QScrollBar::valueChanged, this, &StyleGrid::materialise);
+    scroll_.viewport()->installEventFilter(this);
     // A new format changes every card's height.
     connect(&editor_, &EditorModel::projectChanged, this, [this] {
         updateGeometry();
@@ -48,7 +52,7 @@ void StyleGrid::setStyles(std::vector<CaptionStyle> styles)
     materialise();
 }
 
-StyleGrid::Metrics StyleGrid::metricsFor(int width) const
+StyleGrid::Metrics StyleGrid::fullSizeFor(int width) const
 {
     const int inner = std::max(kMinColumn, width - 2 * kPadding);
     const int columns = std::max(1, (inner + kColumnSpacing) / (kMinColumn + kColumnSpacing));
@@ -56,17 +60,27 @@ StyleGrid::Metrics StyleGrid::metricsFor(int width) const
     return {columns, cardWidth, StyleCard::heightFor(editor_, cardWidth, font())};
 }
 
+StyleGrid::Metrics StyleGrid::metricsFor(int width) const
+{
+    // Where the view is too short for two rows of full-size cards, the
+    // previews shrink until two rows fit, so the user sees there is a choice
+    // of looks; below half their height they stop shrinking and the view scrolls.
+    Metrics m = fullSizeFor(width);
+    const int text = StyleCard::textRoom(font());
+    const int preview = m.rowHeight - text;
+    const int fits = (scroll_.viewport()->height() - span(2, 0)) / 2 - text;
+    m.rowHeight = text + std::clamp(fits, preview / 2, preview);
+    return m;
+}
+
 StyleGrid::Metrics StyleGrid::metrics() const { return metricsFor(width()); }
 
-int StyleGrid::rowsHeight(int rows, int width) const
-{
-    return 2 * kPadding + rows * metricsFor(width).rowHeight + std::max(0, rows - 1) * kRowSpacing;
-}
+int StyleGrid::rowsHeight(int rows, int width) const { return span(rows, fullSizeFor(width).rowHeight); }
 
 int StyleGrid::heightForWidth(int width) const
 {
     const Metrics m = metricsFor(width);
-    return rowsHeight(static_cast<int>((styles_.size() + m.columns - 1) / m.columns), width);
+    return span(static_cast<int>((styles_.size() + m.columns - 1) / m.columns), m.rowHeight);
 }
 
 QSize StyleGrid::sizeHint() const { return {2 * kPadding + kMinColumn, heightForWidth(2 * kPadding + kMinColumn)}; }
@@ -75,6 +89,19 @@ void StyleGrid::resizeEvent(QResizeEvent*)
 {
     setMinimumHeight(heightForWidth(width()));
     materialise();
+}
+
+bool StyleGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // A taller or shorter view fits the cards anew.
+    if (watched == scroll_.viewport() && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().height() != resize->oldSize().height()) {
+            setMinimumHeight(heightForWidth(width()));
+            materialise();
+        }
+    }
+    return false;
 }
 
 void StyleGrid::refreshSelection()

@@ -1,6 +1,7 @@
 #pragma once
 // The lazy grid of style cards inside the browser's scroll area: adaptive
-// columns at least 108 points wide, 12 apart, rows 16 apart, 12 of padding.
+// columns at least 108 points wide, 12 apart, rows 16 apart, 12 of padding;
+// in a view too short for two rows the previews shrink to fit two.
 // A card exists only while its row is on screen or within one screenful of
 // it; cards further away are destroyed (cancelling their previews), so a
 // list of 150 looks draws only the previews the user scrolls to.
@@ -45,7 +46,7 @@ public:
         int rowHeight;
     };
     Metrics metrics() const;
-    // The height of `rows` rows of cards with the padding around them, at `width`.
+    // The height of `rows` rows of full-size cards with the padding around them, at `width`.
     int rowsHeight(int rows, int width) const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -58,6 +59,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     EditorModel& editor_;
@@ -66,6 +68,9 @@ private:
     std::vector<CaptionStyle> styles_;
     std::map<std::size_t, StyleCard*> cards_;
 
+    // Cards as wide as their column, their previews in the format's shape.
+    Metrics fullSizeFor(int width) const;
+    // The same, with rows short enough for two to fit in the view.
     Metrics metricsFor(int width) const;
     // Creates the cards near the visible rows and destroys the others.
     void materialise();

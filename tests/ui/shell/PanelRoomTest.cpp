@@ -6,6 +6,7 @@
 #include "export/ExportAction.h"
 #include "ui/inspector/ExportView.h"
 #include "ui/inspector/StyleBrowserView.h"
+#include "ui/inspector/StyleCard.h"
 #include "ui/inspector/StyleGrid.h"
 
 #include <QLabel>
@@ -99,10 +100,10 @@ TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
     test::shoot("export-summary");
 }
 
-// The category chips give the looks their room: the looks keep two rows
-// of cards in view, or where the panel is too short for that, the chips
-// shrink to one row and half the next. Each chip can be scrolled into view
-// whole. Checked on the window as it opens and filling the screen.
+// The looks keep two full rows of cards in view, however much room the
+// category chips and the rows above them take; no chip is shown cut across,
+// and each can be scrolled into view whole. Checked on the window as it opens and filling
+// the screen.
 TEST(PanelRoom, TheStylesPanelKeepsTwoRowsOfLooksInView)
 {
     Shell shell;
@@ -120,12 +121,20 @@ TEST(PanelRoom, TheStylesPanelKeepsTwoRowsOfLooksInView)
         ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == size; }));
         test::settle();
         const std::string where = std::to_string(size.width()) + "x" + std::to_string(size.height());
-        const int twoRows = grid->rowsHeight(2, grid->width());
-        const int chips = browser->parts().pills->visibleRegion().boundingRect().height();
-        const int least = pills.front()->height() * 3 / 2 + 4;
-        EXPECT_TRUE(looks->viewport()->height() >= twoRows || chips <= least + 1)
-            << where << ": the looks show " << looks->viewport()->height() << " of the " << twoRows
-            << " two rows need, and the chips take " << chips << ", not " << least;
+        const int twoRows = 2 * grid->metrics().columns;
+        ASSERT_GE(grid->styles().size(), std::size_t(twoRows)) << where;
+        for (int i = 0; i < twoRows; ++i) {
+            const auto card = grid->cards().find(std::size_t(i));
+            ASSERT_NE(card, grid->cards().end()) << where << ": card " << i;
+            const auto [global, seen] = globalAndSeen(*card->second);
+            EXPECT_EQ(global, seen) << where << ": card " << i << " (" << card->second->style().name << ") shows "
+                                    << seen.height() << " of its " << global.height() << " high, in a view "
+                                    << looks->viewport()->height() << " high";
+        }
+        for (QPushButton* pill : pills) {
+            const auto [global, seen] = globalAndSeen(*pill);
+            EXPECT_TRUE(seen.isEmpty() || seen == global) << where << ": \"" << pill->text().toStdString() << "\" is cut across";
+        }
         for (QPushButton* pill : pills) {
             if (QScrollArea* area = scrollAround(pill)) area->ensureWidgetVisible(pill, 0, 0);
             test::settle();
