@@ -61,7 +61,8 @@ std::optional<CompositionFrames::Decoded> CompositionFrames::decoded(std::int32_
     return decodedOf(std::move(*picture));
 }
 
-std::optional<CompositionFrames::Decoded> CompositionFrames::heldFrame(std::int32_t trackID, double outputTime)
+std::optional<CompositionFrames::Decoded> CompositionFrames::heldFrame(std::int32_t trackID, double outputTime,
+                                                                       media::ReadPace pace)
 {
     const CompositionTrack* track = pictureTrack(trackID);
     if (!track) return std::nullopt;
@@ -72,15 +73,16 @@ std::optional<CompositionFrames::Decoded> CompositionFrames::heldFrame(std::int3
     if (!latest) return std::nullopt;
     const double start = latest->sourceStart.seconds(), end = start + latest->duration.seconds();
     const double wanted = start + (outputTime - latest->outputStart.seconds());
-    if (wanted < end) return pictureBefore(trackID, *latest, wanted);
+    if (wanted < end) return pictureBefore(trackID, *latest, wanted, pace);
     // Past the media every picture asks for the same one, and decoding it
     // means seeking back: it is kept.
     const auto key = std::make_pair(trackID, latest);
     if (const auto kept = held_.find(key); kept != held_.end()) return kept->second;
-    return held_[key] = pictureBefore(trackID, *latest, end);
+    return held_[key] = pictureBefore(trackID, *latest, end, media::ReadPace::exact);
 }
 
-std::optional<CompositionFrames::Decoded> CompositionFrames::pictureBefore(std::int32_t trackID, const CompositionSegment& segment, double sourceTime)
+std::optional<CompositionFrames::Decoded> CompositionFrames::pictureBefore(std::int32_t trackID, const CompositionSegment& segment,
+                                                                          double sourceTime, media::ReadPace pace)
 {
     media::VideoFrameReader* source = reader(trackID, segment.file);
     if (!source) return std::nullopt;
@@ -89,7 +91,7 @@ std::optional<CompositionFrames::Decoded> CompositionFrames::pictureBefore(std::
     // has none: the reader is asked further back, up to a second, for one.
     const double start = segment.sourceStart.seconds();
     for (const double back : {withinLastFrame, 0.05, 0.25, 1.0}) {
-        if (auto picture = source->frameAt(std::max(sourceTime - back, start))) return decodedOf(std::move(*picture));
+        if (auto picture = source->frameAt(std::max(sourceTime - back, start), 0, pace)) return decodedOf(std::move(*picture));
         if (sourceTime - back <= start) break;
     }
     return std::nullopt;

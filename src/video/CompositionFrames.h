@@ -43,13 +43,14 @@ public:
     // What a track holds where decoded() has nothing: past its media, where
     // the sound laid beside it runs on, the last picture (as stored) of its
     // latest segment that began before; inside a segment, the last picture
-    // up to a second before the time. Nothing before its first segment or
+    // up to a second before the time, read at `pace`. Nothing before its first segment or
     // for a file that cannot be read.
-    std::optional<Decoded> heldFrame(std::int32_t trackID, double outputTime);
+    std::optional<Decoded> heldFrame(std::int32_t trackID, double outputTime, media::ReadPace pace = media::ReadPace::exact);
 
 private:
     const CompositionTrack* pictureTrack(std::int32_t trackID) const;
-    std::optional<Decoded> pictureBefore(std::int32_t trackID, const CompositionSegment& segment, double sourceTime);
+    std::optional<Decoded> pictureBefore(std::int32_t trackID, const CompositionSegment& segment, double sourceTime,
+                                         media::ReadPace pace);
     media::VideoFrameReader* reader(std::int32_t trackID, const std::filesystem::path& file);
 
     std::shared_ptr<const Composition> composition_;

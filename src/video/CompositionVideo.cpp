@@ -77,7 +77,7 @@ std::optional<CompositionVideo::Picked> CompositionVideo::pick(double outputTime
     // Past the end of the clip's picture, where its sound runs on (phones
     // often record a little more sound than picture), or over a picture
     // that cannot be read: its last picture holds rather than black.
-    if (auto held = frames_.heldFrame(chosen->trackID, outputTime)) return Picked{std::move(held->image), chosen, held->signal};
+    if (auto held = frames_.heldFrame(chosen->trackID, outputTime, pace)) return Picked{std::move(held->image), chosen, held->signal};
     return std::nullopt;
 }
 

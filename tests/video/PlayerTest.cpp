@@ -571,5 +571,16 @@ TEST(Player, FallenBehindItDecodesOnlyWhatOtherPicturesNeed)
     player.setRate(0);
 
     ASSERT_GE(shown.size(), 4u) << "the picture moves";
-    for (int frame : shown) EXPECT_EQ(frame % 3, 0) << "frame " << frame << " shown while catching up";
+    // The decoder's threads (one a core) read ahead of the first picture,
+    // composed before the player knew it was behind: frames they decoded
+    // then may be shown as they are. From the second second on, every
+    // frame shown was decoded while catching up.
+    constexpr int decodedAhead = 10;
+    int caughtUp = 0;
+    for (int frame : shown) {
+        if (frame < decodedAhead) continue;
+        ++caughtUp;
+        EXPECT_EQ(frame % 3, 0) << "frame " << frame << " shown while catching up";
+    }
+    EXPECT_GE(caughtUp, 2) << "pictures shown while catching up";
 }
