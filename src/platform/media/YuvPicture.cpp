@@ -1,5 +1,7 @@
 #include "platform/media/YuvPicture.h"
 
+#include "platform/media/WideClones.h"
+
 extern "C" {
 #include <libswscale/swscale.h>
 }
@@ -90,16 +92,9 @@ VT_ROW_HELPER void lumaRow(const std::uint8_t* y, const ChromaTerms& t, std::uin
 
 }  // namespace
 
-// On x86-64 a second build for AVX2, picked when the processor has it:
-// twice the pixels an instruction, with the 32-bit multiplies, minima and
-// maxima the baseline lacks, about twice as fast. Left out under the
-// sanitizers: the choice is made as the program loads, before they start.
-#if defined(__x86_64__) && defined(__has_attribute) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#if __has_attribute(target_clones)
-__attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-bool yuv420ToBgra(const AVFrame* frame, int matrix, bool fullRange, std::uint8_t* rows, int bytesPerLine)
+// An AVX2 copy: twice the pixels an instruction, with the 32-bit
+// multiplies, minima and maxima the baseline lacks, about twice as fast.
+VT_WIDE_CLONES bool yuv420ToBgra(const AVFrame* frame, int matrix, bool fullRange, std::uint8_t* rows, int bytesPerLine)
 {
     if (frame->format != AV_PIX_FMT_YUV420P && frame->format != AV_PIX_FMT_YUVJ420P) return false;
     const Weights w = weightsOf(matrix, fullRange);
