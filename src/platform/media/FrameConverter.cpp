@@ -76,8 +76,13 @@ int paddedBytesPerLine(int width, int bytesPerPixel) { return (width * bytesPerP
 // Without these libswscale rounds its colour arithmetic short and shares
 // chroma between neighbours roughly, and is up to three levels off on
 // saturated colours: a picture read, composed and encoded again would
-// carry that error twice.
-FrameConverter::FrameConverter(int flags) : flags_(flags | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT) {}
+// carry that error twice. On screen it cannot be seen, and with them
+// scaling takes several times as long, which a preview playing every frame
+// cannot spare.
+FrameConverter::FrameConverter(int flags, ColourRounding rounding)
+    : flags_(rounding == ColourRounding::exact ? flags | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT : flags)
+{
+}
 
 FrameConverter::~FrameConverter() = default;
 

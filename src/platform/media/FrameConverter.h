@@ -45,14 +45,20 @@ int displayedWidth(int codedWidth, AVRational sampleAspect);
 // the last ones when a row is too tight for a whole block.
 int paddedBytesPerLine(int width, int bytesPerPixel);
 
+// How closely libswscale rounds its colour arithmetic. Either way each frame
+// is read with its own matrix and range.
+enum class ColourRounding {
+    exact,  // to the nearest level, each pixel with its own chroma: pictures composed and encoded again
+    quick,  // up to a few levels off on saturated colours, several times faster: pictures only shown
+};
+
 // Converts frames into packed pixels: 8-bit BGRA or 16-bit little-endian
-// RGBA, full range, scaled with `flags` (SWS_BILINEAR, SWS_AREA, ...), the
-// colour arithmetic rounded accurately. Keeps
-// one libswscale context, made again only when the frames or the target
-// change. Not thread-safe.
+// RGBA, full range, scaled with `flags` (SWS_BILINEAR, SWS_AREA, ...) and
+// rounded as `rounding` says. Keeps one libswscale context, made again only
+// when the frames or the target change. Not thread-safe.
 class FrameConverter {
 public:
-    explicit FrameConverter(int flags);
+    FrameConverter(int flags, ColourRounding rounding);
     ~FrameConverter();
     FrameConverter(const FrameConverter&) = delete;
     FrameConverter& operator=(const FrameConverter&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/media/MediaWriter.h"
 
 #include "platform/media/FFmpeg.h"
+#include "platform/media/WideClones.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
@@ -77,19 +78,7 @@ inline std::uint8_t luma(std::uint32_t bgra)
 
 // The luma of two rows, and the column sums of their colour: blue and red
 // side by side in the two halves of `blueRed`, green in `green`.
-// The row loops get an AVX2 copy picked at load time. A thread-sanitized
-// build does without: the picking function would be instrumented and run
-// before the sanitizer's runtime is ready, crashing the program at load.
-#if defined(__SANITIZE_THREAD__)
-#define VT_WIDE_CLONES
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VT_WIDE_CLONES
-#endif
-#endif
-#ifndef VT_WIDE_CLONES
-#define VT_WIDE_CLONES [[gnu::target_clones("avx2", "default")]]
-#endif
+// The row loops get an AVX2 copy (see WideClones.h).
 
 inline void pixelPair(std::uint32_t top, std::uint32_t bottom, std::uint8_t* __restrict yTop,
                       std::uint8_t* __restrict yBottom, std::uint32_t* __restrict blueRed, std::uint32_t* __restrict green)

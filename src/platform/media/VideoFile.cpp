@@ -73,7 +73,7 @@ struct VideoFile::Impl {
     ff::InputPtr input;
     int streamIndex = -1;
     ff::CodecPtr decoder;
-    ff::FrameConverter converter{SWS_AREA};
+    ff::FrameConverter converter{SWS_AREA, ff::ColourRounding::exact};
     std::vector<std::uint8_t> rows;  // the converted picture, before it is turned
     ff::FramePtr current = ff::makeFrame();  // the latest decoded frame
     bool hasCurrent = false;

@@ -19,9 +19,11 @@ constexpr double unknown = -1e300;
 }  // namespace
 
 struct VideoFrameReader::Impl {
+    explicit Impl(ff::ColourRounding rounding) : converter(SWS_BILINEAR, rounding) {}
+
     ff::InputPtr input;
     ff::CodecPtr decoder;
-    ff::FrameConverter converter{SWS_BILINEAR};
+    ff::FrameConverter converter;
     ff::PacketPtr packet = ff::makePacket();
     ff::FramePtr shown = ff::makeFrame();  // the last frame handed out or passed over
     ff::FramePtr ahead = ff::makeFrame();  // decoded, starts after the last request
@@ -281,7 +283,9 @@ struct VideoFrameReader::Impl {
 };
 
 VideoFrameReader::VideoFrameReader(const std::filesystem::path& file, int maxWidth, int maxHeight, HighRange highRange)
-    : impl_(std::make_unique<Impl>())
+    // Pictures at their own size are composed and encoded again; those scaled
+    // down are only shown.
+    : impl_(std::make_unique<Impl>(maxWidth > 0 && maxHeight > 0 ? ff::ColourRounding::quick : ff::ColourRounding::exact))
 {
     impl_->maxWidth = maxWidth;
     impl_->maxHeight = maxHeight;

@@ -77,8 +77,11 @@ enum class ReadPace {
 class VideoFrameReader {
 public:
     // Frames are scaled down, aspect kept, so that neither side exceeds
-    // maxWidth × maxHeight (0 × 0 keeps the displayed size). Throws MediaError
-    // when the file cannot be opened or its video cannot be decoded.
+    // maxWidth × maxHeight (0 × 0 keeps the displayed size). With a limit
+    // the pictures are taken to be for the screen, and libswscale's quicker
+    // rounding (a few levels off on saturated colours) serves; without one
+    // they are rounded to the nearest level. Throws MediaError when the file
+    // cannot be opened or its video cannot be decoded.
     explicit VideoFrameReader(const std::filesystem::path& file, int maxWidth = 0, int maxHeight = 0,
                               HighRange highRange = HighRange::toStandard);
     ~VideoFrameReader();
