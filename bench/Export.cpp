@@ -17,12 +17,15 @@
 //   phone4K60 the phone's talk at 3840 x 2160 and 60 fps, exported at what
 //             the program picks for it (4K at 60): mostly for its memory
 //
-// For a source of another shape than the output (the webcam's), the
-// encoder's work grows with the framing itself: cut and enlarged, its
-// picture costs x264 a fifth more than the source as it stands, for ffmpeg
-// as for the program. So a second floor frames it as the export does (a
-// crop around the tracked face, scaled), and `ratio_to_framed_floor` and
-// `cpu_ratio_to_framed_floor` compare with that one.
+// Some sources ask more of the picture than re-encoding it. One of another
+// shape than the output (the webcam's) is cut and enlarged, which also costs
+// x264 a fifth more than the source as it stands, for ffmpeg as for the
+// program; an HDR one (the phone's) is brought into standard range by a
+// tone map, where the plain floor only drops its low bits and leaves it
+// HLG. So a second floor does that same work with ffmpeg's filters (a crop
+// around the tracked face, scaled; a tone map through linear light), and
+// `ratio_to_same_work_floor` and `cpu_ratio_to_same_work_floor` compare
+// with that one.
 //
 // The export line runs the floor and the export in turn, `BENCH_EXPORT_ROUNDS`
 // times (3 unless given), the floor first in one round and second in the
@@ -270,16 +273,32 @@ std::string framingFilter(Kind kind)
            ",scale=" + std::to_string(int(w)) + ":" + std::to_string(int(h)) + ":flags=bilinear";
 }
 
-// ffmpeg re-encoding the source with the export's settings; `framed`, it
-// also frames it as the export does (framingFilter).
-ChildRun runFloor(Kind kind, bool framed = false)
+// The ffmpeg filters that do the picture's work beyond re-encoding it, as
+// the export does: framing (framingFilter), then, for an HDR source
+// exported in standard range, a tone map (Reinhard's, in linear light and
+// BT.709 primaries). Empty when the export does neither.
+std::string sameWorkFilter(Kind kind)
+{
+    std::vector<std::string> steps;
+    if (std::string framing = framingFilter(kind); !framing.empty()) steps.push_back(std::move(framing));
+    if (source(kind).info.isHDR && !settingsFor(kind).hdr)
+        steps.push_back("zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=reinhard:desat=0,"
+                        "zscale=t=bt709:m=bt709:r=tv,format=yuv420p");
+    std::string filter;
+    for (const std::string& step : steps) filter += (filter.empty() ? "" : ",") + step;
+    return filter;
+}
+
+// ffmpeg re-encoding the source with the export's settings, through
+// `filter` when one is given.
+ChildRun runFloor(Kind kind, const std::string& filter = {})
 {
     const ExportSettings::Resolved settings = settingsFor(kind);
     const int fps = int(std::lround(settings.fps));
     char bitrate[32];
     std::snprintf(bitrate, sizeof bitrate, "%.1fM", settings.bitrateMbps);
-    const std::string filter = framed ? " -vf " + test::shellQuote(framingFilter(kind)) : std::string();
-    const std::string cmd = "ffmpeg -v error -y -i " + test::shellQuote(source(kind).file.string()) + filter +
+    const std::string filtered = filter.empty() ? std::string() : " -vf " + test::shellQuote(filter);
+    const std::string cmd = "ffmpeg -v error -y -i " + test::shellQuote(source(kind).file.string()) + filtered +
                             " -c:v libx264 -profile:v high -b:v " + bitrate + " -g " + std::to_string(2 * fps) +
                             " -pix_fmt yuv420p -c:a aac -b:a 192k -ar 48000 -ac 2 " +
                             test::shellQuote((std::filesystem::temp_directory_path() / "vellumtide-bench-floor.mp4").string());
@@ -319,7 +338,7 @@ void BM_Export(benchmark::State& state, Kind kind)
 {
     const ExportRequest r = request(kind);
     test::TempDir dir;
-    std::vector<double> wallRatios, cpuRatios, floorSeconds, floorCpu, floorPeaks, took, cpu, framedRatios, framedCpuRatios;
+    std::vector<double> wallRatios, cpuRatios, floorSeconds, floorCpu, floorPeaks, took, cpu, sameRatios, sameCpuRatios;
     double peak = 0, left = 0;
     // Rises are measured from before the first export: what one export keeps
     // resident is not hidden from the next one's figures.
@@ -335,16 +354,16 @@ void BM_Export(benchmark::State& state, Kind kind)
                 ours = runExport(kind, r, dir / "export.mp4", fromMB);
                 floor = runFloor(kind);
             }
-            const bool framed = !framingFilter(kind).empty();
-            const ChildRun framedFloor = framed ? runFloor(kind, true) : floor;
-            if (!WIFEXITED(floor.status) || WEXITSTATUS(floor.status) != 0 || !WIFEXITED(framedFloor.status) ||
-                WEXITSTATUS(framedFloor.status) != 0) {
+            const std::string sameWork = sameWorkFilter(kind);
+            const ChildRun sameFloor = sameWork.empty() ? floor : runFloor(kind, sameWork);
+            if (!WIFEXITED(floor.status) || WEXITSTATUS(floor.status) != 0 || !WIFEXITED(sameFloor.status) ||
+                WEXITSTATUS(sameFloor.status) != 0) {
                 state.SkipWithError("ffmpeg failed");
                 return;
             }
-            if (framed) {
-                framedRatios.push_back(ours.seconds / framedFloor.seconds);
-                framedCpuRatios.push_back(ours.cpuSeconds / framedFloor.cpuSeconds);
+            if (!sameWork.empty()) {
+                sameRatios.push_back(ours.seconds / sameFloor.seconds);
+                sameCpuRatios.push_back(ours.cpuSeconds / sameFloor.cpuSeconds);
             }
             wallRatios.push_back(ours.seconds / floor.seconds);
             cpuRatios.push_back(ours.cpuSeconds / floor.cpuSeconds);
@@ -366,9 +385,9 @@ void BM_Export(benchmark::State& state, Kind kind)
     state.counters["ratio_min"] = *std::min_element(wallRatios.begin(), wallRatios.end());
     state.counters["ratio_max"] = *std::max_element(wallRatios.begin(), wallRatios.end());
     state.counters["cpu_ratio_to_floor"] = median(cpuRatios);
-    if (!framedRatios.empty()) {
-        state.counters["ratio_to_framed_floor"] = median(framedRatios);
-        state.counters["cpu_ratio_to_framed_floor"] = median(framedCpuRatios);
+    if (!sameRatios.empty()) {
+        state.counters["ratio_to_same_work_floor"] = median(sameRatios);
+        state.counters["cpu_ratio_to_same_work_floor"] = median(sameCpuRatios);
     }
     state.counters["peak_MB"] = peak;
     state.counters["left_MB"] = left;

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 using namespace vt;
 using namespace vt::media;
@@ -105,6 +107,47 @@ TEST(PictureSignal, PremultipliedPixelsKeepTheirCover)
                   {PixelRows::Layout::rgba16, reinterpret_cast<std::uint8_t*>(out), 8, true}, 1, 1);
     EXPECT_NEAR(out[3], 128 * 257, 1);
     EXPECT_NEAR(out[0] / double(out[3]), 0.75, 0.005);
+}
+
+// Every grey of a 10-bit HLG source, brought into standard range: an
+// opaque pixel gets the same code premultiplied (as a composed frame is) or
+// not (as a reader gives it), the greys never darken as the signal rises,
+// and below the tone map's knee each is the nearest standard code to its
+// light (within a tenth of a level of the halfway point).
+TEST(PictureSignal, HlgGreysComeIntoStandardRangeAtTheirNearestCodes)
+{
+    constexpr int levels = 1024;
+    std::vector<std::uint16_t> in(levels * 4);
+    for (int i = 0; i < levels; ++i) {
+        const auto code = std::uint16_t(i * 65535 / (levels - 1));
+        in[std::size_t(i) * 4] = in[std::size_t(i) * 4 + 1] = in[std::size_t(i) * 4 + 2] = code;
+        in[std::size_t(i) * 4 + 3] = 65535;
+    }
+    std::array<std::vector<std::uint8_t>, 2> out;
+    for (const bool premultiplied : {false, true}) {
+        auto& o = out[premultiplied];
+        o.resize(levels * 4);
+        convertSignal(PictureSignal::hlg, {PixelRows::Layout::rgba16, reinterpret_cast<std::uint8_t*>(in.data()), levels * 8, premultiplied},
+                      PictureSignal::standard, {PixelRows::Layout::bgra8, o.data(), levels * 4, premultiplied}, levels, 1);
+    }
+    EXPECT_EQ(out[0], out[1]);
+    const auto hlgLight = [](double v) { return v <= 0.5 ? v * v / 3 : (std::exp((v - 0.55991073) / 0.17883277) + 0.28466892) / 12; };
+    const double white = hlgLight(0.75);
+    for (int i = 0; i < levels; ++i) {
+        const std::uint8_t* p = &out[0][std::size_t(i) * 4];
+        EXPECT_EQ(p[0], p[1]);
+        EXPECT_EQ(p[1], p[2]);
+        EXPECT_EQ(p[3], 255);
+        if (i > 0) {
+            EXPECT_GE(p[1], out[0][std::size_t(i - 1) * 4 + 1]) << "grey " << i;
+        }
+        const double light = hlgLight(in[std::size_t(i) * 4] / 65535.0) / white;
+        if (light <= 0.9) {
+            EXPECT_NEAR(p[1], std::pow(light, 1 / 2.4) * 255, 0.6) << "grey " << i;
+        }
+    }
+    EXPECT_EQ(out[0][1], 0);
+    EXPECT_EQ(out[0][(levels - 1) * 4 + 1], 255);
 }
 
 // Posters and the frames of the preview and export, at the file's size and

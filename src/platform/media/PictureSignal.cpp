@@ -1,6 +1,7 @@
 #include "platform/media/PictureSignal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -38,6 +39,16 @@ float peakOf(PictureSignal signal)
 
 constexpr int kSteps = 4096;
 
+// Standard 8-bit codes of light 0…1 are looked up by the float's exponent
+// and its top mantissa bits: steps are a fixed fraction of the light
+// itself, as fine near black as near white, and finding one takes no
+// square root. Light below the first step codes as 0.
+constexpr int kMantissaBits = 9;
+constexpr int kCodeShift = 23 - kMantissaBits;
+constexpr std::uint32_t kDarkestBits = 0x34800000u;  // 2^-22, well below half a level
+constexpr std::uint32_t kWhiteBits = 0x3f800000u;    // 1.0
+constexpr std::size_t kCodeEntries = ((kWhiteBits - kDarkestBits) >> kCodeShift) + 1;
+
 // Every curve sampled once: codes to light, and light (read at its square
 // root, where the curves are gentle and steps stay fine near black) to codes.
 struct Tables {
@@ -46,7 +57,7 @@ struct Tables {
     // primaries as small differences of large values, and standard range's
     // steep start near black shows any error in them.
     std::array<std::vector<float>, 3> light16;
-    std::array<std::uint8_t, kSteps + 1> standardCode8{};
+    std::array<std::uint8_t, kCodeEntries> standardCode8{};
     std::array<std::array<float, kSteps + 1>, 2> code{};  // standard and HLG, 0…1
 
     Tables()
@@ -61,9 +72,14 @@ struct Tables {
         }
         for (int i = 0; i <= kSteps; ++i) {
             const double light = std::pow(double(i) / kSteps, 2);
-            standardCode8[std::size_t(i)] = std::uint8_t(std::lround(std::pow(light, 1 / 2.4) * 255));
             code[0][std::size_t(i)] = float(std::pow(light, 1 / 2.4));
             code[1][std::size_t(i)] = float(hlgOetf(light));  // light here is HLG scene light, 0…1
+        }
+        // Each entry holds the code of the middle of the lights it stands for.
+        for (std::size_t i = 0; i < kCodeEntries; ++i) {
+            const std::uint32_t bits = kDarkestBits + (std::uint32_t(i) << kCodeShift) + (1u << (kCodeShift - 1));
+            const double light = std::min(double(std::bit_cast<float>(bits)), 1.0);
+            standardCode8[i] = std::uint8_t(std::lround(std::pow(light, 1 / 2.4) * 255));
         }
     }
 };
@@ -158,29 +174,33 @@ void readRow(const T* p, int width, Places at, PictureSignal from, bool premulti
 // Light 0…1 at its square root, in the tables' steps.
 inline float step(float light) { return std::sqrt(std::min(std::max(light, 0.0f), 1.0f)) * kSteps; }
 
+// Light (clamped to 0…1) as a standard 8-bit code.
+inline std::uint8_t standardCode(const Tables& t, float light)
+{
+    const float darkest = std::bit_cast<float>(kDarkestBits);
+    float v = light > darkest ? light : darkest;  // also below zero, and not a number
+    v = v < 1.0f ? v : 1.0f;
+    return t.standardCode8[(std::bit_cast<std::uint32_t>(v) - kDarkestBits) >> kCodeShift];
+}
+
 // One row of light out, coded in `to`.
 template <class T>
 void writeRow(T* p, int width, Places at, PictureSignal to, bool premultiplied, const float* rgb, const float* alpha)
 {
     const Tables& t = tables();
     const int channel[3] = {at.red, 1, at.blue};
-    if constexpr (sizeof(T) == 1) {
-        if (to == PictureSignal::standard && !premultiplied) {
-            // The common case, HDR pictures brought into standard range.
-            const auto code = [&t](float light) { return t.standardCode8[static_cast<int>(step(light) + 0.5f)]; };
-            for (int x = 0; x < width; ++x, p += 4, rgb += 3) {
-                p[2] = code(rgb[0]);
-                p[1] = code(rgb[1]);
-                p[0] = code(rgb[2]);
-                p[3] = static_cast<T>(alpha[x] * 255 + 0.5f);
-            }
-            return;
-        }
-    }
+    // The common case, HDR pictures brought into standard range: opaque
+    // pixels are the same premultiplied or not.
+    const bool quick = sizeof(T) == 1 && to == PictureSignal::standard;
     const bool hlg = to == PictureSignal::hlg;
     const auto& curve = t.code[hlg ? 1 : 0];
     const float toScene = hlg ? float(hlgWhite) : 1.0f;
     for (int x = 0; x < width; ++x, p += 4, rgb += 3) {
+        if (quick && (!premultiplied || alpha[x] == 1.0f)) {
+            for (int c = 0; c < 3; ++c) p[channel[c]] = static_cast<T>(standardCode(t, rgb[c]));
+            p[3] = static_cast<T>(alpha[x] * 255 + 0.5f);
+            continue;
+        }
         const float k = (premultiplied ? alpha[x] : 1.0f) * at.scale;
         if (k == 0) {  // nothing covered, as most of a caption layer
             p[0] = p[1] = p[2] = p[3] = 0;
