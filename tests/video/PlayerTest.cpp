@@ -451,8 +451,11 @@ TEST(Player, ACardLeavesTheScreenWithinTwoFramesOfItsEnd)
         }
     ASSERT_TRUE(lastPageCame) << "the card showed";
     const double gone = std::max(DearCard::end, *lastPageCame) + 0.2;
-    for (const DearCard::Look& l : card.looks)
-        if (l.clock >= gone - 1e-9) EXPECT_FALSE(DearCard::onCard(l.shown / 10.0)) << "the card still up at " << l.clock;
+    for (const DearCard::Look& l : card.looks) {
+        if (l.clock >= gone - 1e-9) {
+            EXPECT_FALSE(DearCard::onCard(l.shown / 10.0)) << "the card still up at " << l.clock;
+        }
+    }
 }
 
 TEST(Player, AReplayOverPagesDrawnAheadIsNotPacedByWhatTheyCostBefore)
@@ -550,11 +553,11 @@ TEST(Player, FallenBehindItDecodesOnlyWhatOtherPicturesNeed)
     // and what it shows are reference frames, never a B-frame.
     TempDir dir;
     std::vector<int> shown;  // on the composing thread
+    bool done = false;       // on the composing thread, which runs until the player goes
     std::promise<void> composedLast;
     SlowComposer slow{[](double) { return 25; }, 480};  // 10 ms blocks
     Player player;
     slow.player = &player;
-    bool done = false;  // on the composing thread
     slow.look = [&] {
         const QImage picture = player.currentFrame();
         if (!done && !picture.isNull() && (shown.empty() || vt::test::countedFrame(picture) != shown.back()))
