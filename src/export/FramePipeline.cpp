@@ -1,5 +1,6 @@
 #include "export/FramePipeline.h"
 
+#include "platform/media/FrameBlocks.h"
 #include "platform/media/MediaError.h"
 
 #include <malloc.h>
@@ -154,7 +155,9 @@ int framesKeptBy = 0;  // live FrameSizedBlocksKept
 // and zeroed page by page again: a tenth more CPU than the encoder alone
 // takes, as much as composing itself. Kept in the allocator's pools instead,
 // they are reused frame after frame, and the pools hold no more than the
-// frames in flight, for as long as an export runs.
+// frames in flight, for as long as an export runs. The decoded sources,
+// read on one thread and let go on others, are kept by FrameBlocks, as the
+// allocator's pools of other threads than the first do not hold them.
 FramePipeline::FrameSizedBlocksKept::FrameSizedBlocksKept()
 {
     {
@@ -164,6 +167,7 @@ FramePipeline::FrameSizedBlocksKept::FrameSizedBlocksKept()
             mallopt(M_TRIM_THRESHOLD, 256 << 20);
         }
     }
+    media::FrameBlocks::keep();
     malloc_trim(0);
 }
 
@@ -184,6 +188,7 @@ FramePipeline::FrameSizedBlocksKept::~FrameSizedBlocksKept()
             mallopt(M_TRIM_THRESHOLD, 2 << 20);
         }
     }
+    media::FrameBlocks::release();
     malloc_trim(0);
 }
 

@@ -119,9 +119,10 @@ TEST(SourceColours, HlgStaysHlgInHdrAndIsToneMappedIntoStandardRange)
                 << patch.name << " " << patch.colour.name().toStdString() << " became " << got.name().toStdString()
                 << ", in HLG " << back.name().toStdString() << " for " << want.name().toStdString();
             // Greys and skin, plainly in standard range: the colours the chart was made of.
-            if (patch.name.starts_with("grey") || patch.name.starts_with("skin"))
+            if (patch.name.starts_with("grey") || patch.name.starts_with("skin")) {
                 EXPECT_LE(test::channelDifference(got, patch.colour), 3)
                     << patch.name << " " << patch.colour.name().toStdString() << " became " << got.name().toStdString();
+            }
         } else if (patch.name == "white") {
             EXPECT_GE(got.lightness(), 240) << got.name().toStdString();
             EXPECT_LE(test::channelDifference(got, QColor(got.red(), got.red(), got.red())), 2) << got.name().toStdString();

@@ -131,7 +131,9 @@ TEST(VideoFrameReader, ReadsOnAcrossKeyframesOfReorderedVideoWithoutSeeking)
         // lands on the keyframe before them, not on the one that follows.
         for (const auto& [from, to] : {std::pair{-1, 29}, std::pair{0, 59}}) {
             VideoFrameReader seeking(dir / name);
-            if (from >= 0) ASSERT_TRUE(seeking.frameAt(double(from) / fps));
+            if (from >= 0) {
+                ASSERT_TRUE(seeking.frameAt(double(from) / fps));
+            }
             const auto sought = seeking.frameAt(double(to) / fps);
             ASSERT_TRUE(sought);
             EXPECT_NEAR(sought->time, double(to) / fps, 1e-3) << name << " frame " << to;

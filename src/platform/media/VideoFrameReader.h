@@ -10,6 +10,7 @@
 // Pictures come out as stored, not turned upright. Not thread-safe: one
 // reader per thread.
 
+#include "platform/media/FrameBlocks.h"
 #include "platform/media/PictureSignal.h"
 
 #include <cstdint>
@@ -23,12 +24,21 @@ namespace vt::media {
 
 // Grows without zeroing what it adds: picture bytes are all written by the
 // converter right after, and zeroing a frame first costs a pass over it.
+// Frame-sized blocks come from FrameBlocks, which keeps them for the next
+// picture while an export runs.
 template <class T>
 struct UninitializedAllocator : std::allocator<T> {
     template <class U>
     struct rebind {
         using other = UninitializedAllocator<U>;
     };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(FrameBlocks::take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FrameBlocks::give(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept
     {
