@@ -156,8 +156,9 @@ int framesKeptBy = 0;  // live FrameSizedBlocksKept
 // takes, as much as composing itself. Kept in the allocator's pools instead,
 // they are reused frame after frame, and the pools hold no more than the
 // frames in flight, for as long as an export runs. The decoded sources,
-// read on one thread and let go on others, are kept by FrameBlocks, as the
-// allocator's pools of other threads than the first do not hold them.
+// read on one thread and let go on others, are kept by FrameBlocks: the
+// allocator's pools of threads other than the first give whole pieces back
+// to the system as soon as they empty.
 FramePipeline::FrameSizedBlocksKept::FrameSizedBlocksKept()
 {
     {

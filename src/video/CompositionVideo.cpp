@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vt {
 
@@ -118,9 +119,10 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime, media::ReadP
     if (clip) sources.clipID = clip->id;
 
     if (picked) {
-        // Brought into the frame's space when composed, on the composing
-        // thread and once framed.
-        sources.upright = CompositionPicture::orient(picked->frame, clip->info);
+        // Turned upright and brought into the frame's space when composed,
+        // on the composing thread (and, for the space, once framed).
+        sources.upright = picked->frame;
+        sources.turn = clip->info;
         sources.uprightSignal = picked->signal;
     } else {
         // No picture at this time: black of the clip's upright size, so the
@@ -140,6 +142,7 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime, media::ReadP
 
 QImage CompositionVideo::compose(Sources sources, QSize size)
 {
+    if (sources.turn) sources.upright = CompositionPicture::orient(std::exchange(sources.upright, {}), *sources.turn);
     QImage image = Compositor::render(std::move(sources.upright), sources.outputTime, *sources.snapshot, sources.broll,
                                       sources.clipID, sources.uprightSignal);
     if (size.isEmpty() || size == image.size()) return image;

@@ -53,8 +53,12 @@ public:
     struct Sources {
         double outputTime = 0;
         std::shared_ptr<const RenderSnapshot> snapshot;
-        QImage upright;  // the clip's picture turned upright, or black
+        QImage upright;  // the clip's picture, or black: upright once `turn` is made
         media::PictureSignal uprightSignal = media::PictureSignal::standard;
+        // How the picture is stored, while it is still to be turned upright:
+        // turned when composed, on the composing thread, as turning a large
+        // picture costs as much as reading it.
+        std::optional<SourceVideoInfo> turn;
         Compositor::BRollFrames broll;  // in the snapshot's space
         std::optional<Uuid> clipID;
     };

@@ -15,10 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -206,56 +204,38 @@ long pageFaults()
 }
 
 // An export reads its source pictures on one thread and lets them go on
-// another, a few frames later. While it runs, a new picture takes the place
-// of one let go instead of being mapped and faulted in page by page again:
-// over many frames, no more pages are faulted in than the pictures that can
-// be in flight at once hold.
+// others. While it runs, a new picture takes the place of one let go
+// instead of being mapped and faulted in page by page again: here the
+// reading thread makes ten pictures at a time and another lets them go,
+// twenty times over, and no more pages are faulted in than the first ten
+// pictures hold (in lockstep, so the count does not hang on how the threads
+// happen to run). When the export ends, what it kept goes back.
 TEST(Exporter, SourcePicturesLetGoOnAnotherThreadAreReused)
 {
     if (kSanitizedAllocator) GTEST_SKIP() << "a sanitizer's allocator keeps freed blocks its own way";
     constexpr std::size_t deepFrame = std::size_t(1920) * 1080 * 8;  // a 1080p HDR picture
     constexpr long pagesPerFrame = long(deepFrame / 4096);
-    constexpr int frames = 400;
-    constexpr std::size_t inFlight = 3;
-    // Handed on, held, and the one being read.
-    constexpr long mostAtOnce = long(inFlight) + long(inFlight) + 1 + 1;
-    const FramePipeline::FrameSizedBlocksKept kept;
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<media::PictureBytes> handed;
-    bool ended = false;
-    const long faultsBefore = pageFaults();
-    long faultsEnd = 0;
-    std::thread reader([&] {
-        for (int i = 0; i < frames; ++i) {
-            media::PictureBytes picture(deepFrame);
-            for (std::size_t at = 0; at < picture.size(); at += 4096) picture[at] = 1;  // written, as decoded pictures are
-            std::unique_lock guard(lock);
-            changed.wait(guard, [&] { return handed.size() < inFlight; });
-            handed.push_back(std::move(picture));
-            changed.notify_all();
-        }
-        faultsEnd = pageFaults();
-        const std::lock_guard guard(lock);
-        ended = true;
-        changed.notify_all();
-    });
-    std::thread encoder([&] {
-        std::deque<media::PictureBytes> held;
-        for (;;) {
-            std::unique_lock guard(lock);
-            changed.wait(guard, [&] { return !handed.empty() || ended; });
-            if (handed.empty()) break;
-            held.push_back(std::move(handed.front()));
-            handed.pop_front();
-            changed.notify_all();
-            guard.unlock();
-            if (held.size() > inFlight) held.pop_front();
-        }
-    });
-    reader.join();
-    encoder.join();
-    EXPECT_LT(faultsEnd - faultsBefore, (mostAtOnce + 2) * pagesPerFrame) << "pages faulted in over " << frames << " pictures";
+    constexpr int atOnce = 10, rounds = 20;
+    long faulted = 0, keptKB = 0;
+    {
+        const FramePipeline::FrameSizedBlocksKept kept;
+        std::thread reader([&] {
+            const long before = pageFaults();
+            for (int round = 0; round < rounds; ++round) {
+                std::vector<media::PictureBytes> pictures;
+                for (int i = 0; i < atOnce; ++i) {
+                    media::PictureBytes& picture = pictures.emplace_back(deepFrame);
+                    for (std::size_t at = 0; at < picture.size(); at += 4096) picture[at] = 1;  // written, as decoded pictures are
+                }
+                std::thread([&] { pictures.clear(); }).join();
+            }
+            faulted = pageFaults() - before;
+        });
+        reader.join();
+        keptKB = residentKB();
+    }
+    EXPECT_LT(faulted, (atOnce + 2) * pagesPerFrame) << "pages faulted in over " << rounds << " rounds";
+    EXPECT_GT(keptKB - residentKB(), long(atOnce * deepFrame / 1024) * 3 / 4) << "what the export kept is handed back when it ends";
 }
 
 // Composing is far quicker than encoding here, so frames would pile up

@@ -10,35 +10,53 @@ namespace vt::media::FrameBlocks {
 
 namespace {
 
-// At most as many blocks as frames are ever in flight at once; this bounds
-// a pool that something let grow past that.
+// Under a sanitizer its own allocator takes the blocks: a picture used after
+// it was let go is then still caught, where a kept block would hide it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// The pool holds no more blocks than were ever in use at once, and never
+// more than this: a size nobody asks for any more (pictures of another
+// source, or of the preview, let go while an export runs) waits in it only
+// until the export ends.
 constexpr std::size_t kMostKept = 32;
+constexpr std::size_t kMostKeptBytes = std::size_t(1) << 30;
 
 struct Pool {
     std::mutex lock;
     int keepers = 0;
+    std::size_t keptBytes = 0;
     std::vector<std::pair<void*, std::size_t>> kept;  // block, bytes
 };
 
+// Never destroyed: a picture may be let go while the program exits.
 Pool& pool()
 {
-    static Pool made;
-    return made;
+    static Pool* made = new Pool;
+    return *made;
 }
-
-void freeBlock(void* block) noexcept { ::operator delete(block); }
 
 }  // namespace
 
 void* take(std::size_t bytes)
 {
-    if (bytes >= kFrameSized) {
+    if (kPooled && bytes >= kFrameSized) {
         Pool& p = pool();
         const std::lock_guard guard(p.lock);
         const auto found = std::find_if(p.kept.begin(), p.kept.end(), [&](const auto& k) { return k.second == bytes; });
         if (found != p.kept.end()) {
             void* block = found->first;
             p.kept.erase(found);
+            p.keptBytes -= bytes;
             return block;
         }
     }
@@ -48,24 +66,25 @@ void* take(std::size_t bytes)
 void give(void* block, std::size_t bytes) noexcept
 {
     if (!block) return;
-    if (bytes >= kFrameSized) {
+    if (kPooled && bytes >= kFrameSized) {
         Pool& p = pool();
         const std::lock_guard guard(p.lock);
         // keep() made the room, so keeping never allocates here.
-        if (p.keepers > 0 && p.kept.size() < p.kept.capacity()) {
+        if (p.keepers > 0 && p.kept.size() < p.kept.capacity() && p.keptBytes + bytes <= kMostKeptBytes) {
             p.kept.emplace_back(block, bytes);
+            p.keptBytes += bytes;
             return;
         }
     }
-    freeBlock(block);
+    ::operator delete(block);
 }
 
 void keep()
 {
     Pool& p = pool();
     const std::lock_guard guard(p.lock);
-    ++p.keepers;
     p.kept.reserve(kMostKept);
+    ++p.keepers;
 }
 
 void release() noexcept
@@ -76,8 +95,9 @@ void release() noexcept
         const std::lock_guard guard(p.lock);
         if (--p.keepers > 0) return;
         freed.swap(p.kept);
+        p.keptBytes = 0;
     }
-    for (const auto& [block, bytes] : freed) freeBlock(block);
+    for (const auto& [block, bytes] : freed) ::operator delete(block);
 }
 
 }  // namespace vt::media::FrameBlocks

@@ -40,17 +40,18 @@ float peakOf(PictureSignal signal)
 constexpr int kSteps = 4096;
 
 // Standard 8-bit codes of light 0…1 are looked up by the float's exponent
-// and its top mantissa bits: steps are a fixed fraction of the light
-// itself, as fine near black as near white, and finding one takes no
+// and its top mantissa bits: each step is between 1/1024 and 1/512 of the
+// light itself, as fine near black as near white, and finding one takes no
 // square root. Light below the first step codes as 0.
 constexpr int kMantissaBits = 9;
 constexpr int kCodeShift = 23 - kMantissaBits;
-constexpr std::uint32_t kDarkestBits = 0x34800000u;  // 2^-22, well below half a level
+constexpr std::uint32_t kDarkestBits = 0x34800000u;  // 2^-22, under half a level
 constexpr std::uint32_t kWhiteBits = 0x3f800000u;    // 1.0
 constexpr std::size_t kCodeEntries = ((kWhiteBits - kDarkestBits) >> kCodeShift) + 1;
 
-// Every curve sampled once: codes to light, and light (read at its square
-// root, where the curves are gentle and steps stay fine near black) to codes.
+// Every curve sampled once: codes to light, and light to codes (16-bit ones
+// read at the light's square root, where the curves are gentle and steps
+// stay fine near black; 8-bit standard ones by the light's bits, above).
 struct Tables {
     std::array<float, 256> standardLight8{};
     // By signal, every 16-bit code: saturated colours come back from wide

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,7 +38,12 @@ struct UninitializedAllocator : std::allocator<T> {
     UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
     {
     }
-    T* allocate(std::size_t n) { return static_cast<T*>(FrameBlocks::take(n * sizeof(T))); }
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "blocks come from plain operator new");
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        return static_cast<T*>(FrameBlocks::take(n * sizeof(T)));
+    }
     void deallocate(T* p, std::size_t n) noexcept { FrameBlocks::give(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept
