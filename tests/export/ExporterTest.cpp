@@ -3,6 +3,7 @@
 #include "export/FramePipeline.h"
 #include "export/GeneratedSources.h"
 #include "platform/MediaProbe.h"
+#include "platform/media/FrameBlocks.h"
 #include "platform/media/VideoFrameReader.h"
 #include "speech/CaptionError.h"
 #include "support/TestSupport.h"
@@ -143,18 +144,8 @@ long residentKB()
 }
 
 // Under a sanitizer, its own allocator takes the place of the one the
-// export tunes.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitizedAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kSanitizedAllocator = true;
-#else
-constexpr bool kSanitizedAllocator = false;
-#endif
-#else
-constexpr bool kSanitizedAllocator = false;
-#endif
+// export tunes, and frame blocks are not kept.
+constexpr bool kSanitizedAllocator = !media::FrameBlocks::kPooled;
 
 constexpr std::size_t kFrameBlock = 24 << 20;  // a frame-sized block, under what an export keeps
 

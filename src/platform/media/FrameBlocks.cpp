@@ -10,20 +10,6 @@ namespace vt::media::FrameBlocks {
 
 namespace {
 
-// Under a sanitizer its own allocator takes the blocks: a picture used after
-// it was let go is then still caught, where a kept block would hide it.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
 // The pool holds no more blocks than were ever in use at once, and never
 // more than this: a size nobody asks for any more (pictures of another
 // source, or of the preview, let go while an export runs) waits in it only

@@ -20,6 +20,21 @@ namespace vt::media::FrameBlocks {
 // the allocator, whose pools serve them well.
 inline constexpr std::size_t kFrameSized = std::size_t(1) << 20;
 
+// Whether blocks are kept at all. Under a sanitizer its own allocator takes
+// them: a picture used after it was let go is then still caught, where a
+// kept block would hide it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+#else
+inline constexpr bool kPooled = true;
+#endif
+
 // A block of `bytes` bytes: a kept one of that size when there is one.
 void* take(std::size_t bytes);
 // Gives back a block from take(): kept while anyone keeps blocks, freed
