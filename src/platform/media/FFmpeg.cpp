@@ -86,6 +86,13 @@ int onlyFirstAudioStream(AVFormatContext* input)
     return stream;
 }
 
+double nominalRate(const AVStream* stream)
+{
+    for (AVRational r : {stream->avg_frame_rate, stream->r_frame_rate})
+        if (r.num > 0 && r.den > 0) return av_q2d(r);
+    return 0;
+}
+
 CodecPtr openDecoder(const AVStream* stream)
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);

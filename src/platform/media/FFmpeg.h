@@ -76,6 +76,9 @@ int firstAudioStream(const AVFormatContext* input);
 int onlyFirstAudioStream(AVFormatContext* input);
 // A decoder opened for the stream, or null when none exists for its codec.
 CodecPtr openDecoder(const AVStream* stream);
+// Frames a second the stream states (its average rate, else its base rate),
+// or 0 when it states neither.
+double nominalRate(const AVStream* stream);
 
 // The layout itself, or the default layout of its channel count when the
 // file leaves the channel order unspecified. The caller uninits the copy.

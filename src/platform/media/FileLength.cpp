@@ -39,9 +39,8 @@ double statedLength(const AVFormatContext* input)
 
 double frameSeconds(const AVStream* s)
 {
-    for (AVRational r : {s->avg_frame_rate, s->r_frame_rate})
-        if (r.num > 0 && r.den > 0) return 1 / av_q2d(r);
-    return 0;
+    const double rate = nominalRate(s);
+    return rate > 0 ? 1 / rate : 0;
 }
 
 // Where a packet ends, in seconds from the start of the file.
@@ -84,13 +83,14 @@ bool indexedEnds(AVFormatContext* input, std::int64_t size, std::vector<double>&
         AVStream* s = input->streams[i];
         const int count = avformat_index_get_entries_count(s);
         double end = -1, firstMissing = -1;
+        const double start = startOf(input), frame = frameSeconds(s);
         for (int k = 0; k < count; ++k) {
             const AVIndexEntry* e = avformat_index_get_entry(s, k);
-            const double at = double(e->timestamp) * av_q2d(s->time_base) - startOf(input);
+            const double at = double(e->timestamp) * av_q2d(s->time_base) - start;
             if (e->pos + e->size > size) {
                 if (firstMissing < 0 || at < firstMissing) firstMissing = at;
             } else {
-                end = std::max(end, at + frameSeconds(s));
+                end = std::max(end, at + frame);
             }
         }
         if (firstMissing >= 0) {

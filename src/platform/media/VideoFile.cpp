@@ -227,8 +227,7 @@ VideoFacts VideoFile::facts() const
     facts.width = ff::displayedWidth(s->codecpar->width, impl_->sampleAspect());
     facts.height = s->codecpar->height;
     facts.rotation = clockwiseRotation(s);
-    const AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : s->r_frame_rate;
-    if (rate.num > 0 && rate.den > 0) facts.fps = av_q2d(rate);
+    if (const double rate = ff::nominalRate(s); rate > 0) facts.fps = rate;
     if (facts.duration == 0 && s->duration != AV_NOPTS_VALUE)
         facts.duration = static_cast<double>(s->duration) * av_q2d(s->time_base);
     const AVColorTransferCharacteristic trc = s->codecpar->color_trc;
@@ -246,7 +245,9 @@ void VideoFile::frames(const std::vector<double>& times, int maxSide, double tol
     Impl& d = *impl_;
     if (!d.decoder) d.openDecoder();
     d.wanted = &times;
-    d.margin = kUnseenFrames / facts().fps;
+    // The stated rate alone: facts() would read the file's end again.
+    const double rate = ff::nominalRate(d.stream());
+    d.margin = kUnseenFrames / (rate > 0 ? rate : VideoFacts{}.fps);
     struct Forget {
         Impl& d;
         ~Forget() { d.wanted = nullptr; }

@@ -65,11 +65,7 @@ struct VideoFrameReader::Impl {
         timeBase = s->time_base;
         sampleAspect = ff::sampleAspect(input.get(), input->streams[stream]);
         if (s->start_time != AV_NOPTS_VALUE) firstTime = double(s->start_time) * av_q2d(timeBase);
-        for (AVRational r : {s->avg_frame_rate, s->r_frame_rate})
-            if (r.num > 0 && r.den > 0) {
-                frameDuration = 1.0 / av_q2d(r);
-                break;
-            }
+        if (const double rate = ff::nominalRate(s); rate > 0) frameDuration = 1.0 / rate;
         const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
         if (!codec) throw MediaError("The video track cannot be decoded.");
         decoder.reset(avcodec_alloc_context3(codec));

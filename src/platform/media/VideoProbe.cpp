@@ -36,13 +36,6 @@ int clockwiseRotation(const AVStream* s)
     return static_cast<int>(((quarter % 4) + 4) % 4) * 90;
 }
 
-double rateOf(const AVStream* s)
-{
-    for (AVRational r : {s->avg_frame_rate, s->r_frame_rate})
-        if (r.num > 0 && r.den > 0) return av_q2d(r);
-    return 0;
-}
-
 }  // namespace
 
 std::optional<VideoTrackFacts> probeVideo(const std::filesystem::path& file)
@@ -55,7 +48,7 @@ std::optional<VideoTrackFacts> probeVideo(const std::filesystem::path& file)
     facts.width = ff::displayedWidth(s->codecpar->width, ff::sampleAspect(input.get(), s));
     facts.height = s->codecpar->height;
     facts.rotation = clockwiseRotation(s);
-    facts.nominalFrameRate = rateOf(s);
+    facts.nominalFrameRate = ff::nominalRate(s);
     const ff::FileLength length = ff::lengthOf(input.get());
     facts.fileDuration = length.held;
     if (length.endsEarly()) facts.statedDuration = length.stated;
