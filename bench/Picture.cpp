@@ -1,9 +1,11 @@
 // The picture engines: a colour grade with a look on one 1080 × 1920 frame,
 // the camera-path analysis of 1080p video (reported per minute of video),
-// and drawing one match-cut card frame of each style at 1080 × 1920 without
+// bringing one 1080 × 1920 HLG picture into standard range as decoded video
+// is, and drawing one match-cut card frame of each style at 1080 × 1920 without
 // the cache; and the thumbnail in its bold design with a headline that fits
 // and one that must be set smaller to fit, at the preview's 0.3 and at full
 // size. Run it pinned to one core (taskset -c 0) for per-core figures.
+#include "platform/media/PictureSignal.h"
 #include "support/TalkingHead.h"
 #include "support/TestSupport.h"
 #include "video/Kernels.h"
@@ -79,6 +81,23 @@ void BM_StabilizationAnalysisPerMinute(benchmark::State& state)
                                                                                benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StabilizationAnalysisPerMinute)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A talking head as an opaque 16-bit HLG picture, the form a decoded HDR
+// phone picture reaches the compositor in.
+void BM_HlgIntoStandard(benchmark::State& state)
+{
+    const QImage hlg = test::talkingHead(1080, 1920).convertToFormat(QImage::Format_RGBA64);
+    QImage standard(hlg.size(), QImage::Format_ARGB32);
+    using media::PixelRows;
+    for (auto _ : state)
+        media::convertSignal(media::PictureSignal::hlg,
+                             {PixelRows::Layout::rgba16, const_cast<std::uint8_t*>(hlg.constBits()), int(hlg.bytesPerLine()), false},
+                             media::PictureSignal::standard,
+                             {PixelRows::Layout::bgra8, standard.bits(), int(standard.bytesPerLine()), false}, hlg.width(),
+                             hlg.height());
+    benchmark::DoNotOptimize(standard.constBits());
+}
+BENCHMARK(BM_HlgIntoStandard)->Unit(benchmark::kMillisecond);
 
 void BM_MatchCutFrame(benchmark::State& state)
 {

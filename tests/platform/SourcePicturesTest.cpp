@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -107,6 +108,37 @@ TEST(PictureSignal, PremultipliedPixelsKeepTheirCover)
                   {PixelRows::Layout::rgba16, reinterpret_cast<std::uint8_t*>(out), 8, true}, 1, 1);
     EXPECT_NEAR(out[3], 128 * 257, 1);
     EXPECT_NEAR(out[0] / double(out[3]), 0.75, 0.005);
+}
+
+// Rows of opaque HDR pixels, the decoded pictures, come into standard range
+// on a path of their own; a row with any translucent pixel takes the one
+// every other conversion takes. Colours of every kind, saturated and past
+// the tone map's knee, get the same codes either way.
+TEST(PictureSignal, OpaqueHdrRowsGetTheCodesEveryOtherRowGets)
+{
+    constexpr int width = 4096;
+    std::vector<std::uint16_t> opaque(width * 4);
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return std::uint16_t((seed = seed * 1664525u + 1013904223u) >> 16); };
+    for (int x = 0; x < width; ++x) {
+        for (int c = 0; c < 3; ++c) opaque[std::size_t(x) * 4 + std::size_t(c)] = x % 3 == c ? 0 : next();
+        opaque[std::size_t(x) * 4 + 3] = 65535;
+    }
+    auto withTranslucent = opaque;
+    withTranslucent[(width - 1) * 4 + 3] = 30000;
+    for (const PictureSignal from : {PictureSignal::hlg, PictureSignal::pq}) {
+        std::array<std::vector<std::uint8_t>, 2> out;
+        for (int i = 0; i < 2; ++i) {
+            auto& in = i == 0 ? opaque : withTranslucent;
+            out[std::size_t(i)].resize(width * 4);
+            convertSignal(from, {PixelRows::Layout::rgba16, reinterpret_cast<std::uint8_t*>(in.data()), width * 8, false},
+                          PictureSignal::standard, {PixelRows::Layout::bgra8, out[std::size_t(i)].data(), width * 4, false}, width, 1);
+        }
+        int differing = 0;
+        for (int x = 0; x + 1 < width; ++x)
+            differing += std::memcmp(&out[0][std::size_t(x) * 4], &out[1][std::size_t(x) * 4], 4) != 0;
+        EXPECT_EQ(differing, 0) << (from == PictureSignal::hlg ? "HLG" : "PQ");
+    }
 }
 
 // Every grey of a 10-bit HLG source, brought into standard range: an

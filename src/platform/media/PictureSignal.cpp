@@ -1,8 +1,11 @@
 #include "platform/media/PictureSignal.h"
 
+#include "platform/media/WideClones.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace vt::media {
@@ -59,6 +62,7 @@ struct Tables {
     // steep start near black shows any error in them.
     std::array<std::vector<float>, 3> light16;
     std::array<std::uint8_t, kCodeEntries> standardCode8{};
+    std::array<std::uint32_t, kCodeEntries> standardCode32{};  // the same, a word each for vector lookups
     std::array<std::array<float, kSteps + 1>, 2> code{};  // standard and HLG, 0…1
 
     Tables()
@@ -81,6 +85,7 @@ struct Tables {
             const std::uint32_t bits = kDarkestBits + (std::uint32_t(i) << kCodeShift) + (1u << (kCodeShift - 1));
             const double light = std::min(double(std::bit_cast<float>(bits)), 1.0);
             standardCode8[i] = std::uint8_t(std::lround(std::pow(light, 1 / 2.4) * 255));
+            standardCode32[i] = standardCode8[i];
         }
     }
 };
@@ -234,6 +239,69 @@ void mixRow(PictureSignal from, PictureSignal to, float* rgb, int width)
     }
 }
 
+// Opaque HDR pixels into standard 8-bit ones, the case of every decoded
+// HDR picture on its way into a standard-range frame. It is the same
+// arithmetic as the general path, in three passes over planes of light
+// that the compiler can widen to vectors: the general path reads, mixes
+// and writes a pixel at a time and took a third of an export's time.
+struct OpaqueRow {
+    std::vector<float> r, g, b;
+    explicit OpaqueRow(int width) : r(std::size_t(width)), g(std::size_t(width)), b(std::size_t(width)) {}
+};
+
+// Light of each channel, and whether every pixel is opaque.
+VT_WIDE_CLONES bool readOpaque(const std::uint16_t* __restrict p, int width, const float* __restrict light, float* __restrict r,
+                               float* __restrict g, float* __restrict b)
+{
+    unsigned cover = 0xffff;
+    for (int x = 0; x < width; ++x) {
+        r[x] = light[p[4 * x]];
+        g[x] = light[p[4 * x + 1]];
+        b[x] = light[p[4 * x + 2]];
+        cover &= p[4 * x + 3];
+    }
+    return cover == 0xffff;
+}
+
+// mixRow and kneeReinhard for planes: a colour at or under the knee is
+// multiplied by 1, which leaves it as it is.
+VT_WIDE_CLONES void narrowOpaque(float* __restrict r, float* __restrict g, float* __restrict b, int width, float peak)
+{
+    const Matrix& m = toNarrow;
+    const float w = std::max((peak - kneeLevel) / (1 - kneeLevel), 1.0f);
+    for (int x = 0; x < width; ++x) {
+        const float nr = m[0] * r[x] + m[1] * g[x] + m[2] * b[x];
+        const float ng = m[3] * r[x] + m[4] * g[x] + m[5] * b[x];
+        const float nb = m[6] * r[x] + m[7] * g[x] + m[8] * b[x];
+        const float most = std::max(nr, std::max(ng, nb));
+        const float over = (most - kneeLevel) / (1 - kneeLevel);
+        const float eased = kneeLevel + (1 - kneeLevel) * std::min(over * (1 + over / (w * w)) / (1 + over), 1.0f);
+        const float k = most > kneeLevel ? eased / std::max(most, kneeLevel) : 1.0f;
+        r[x] = nr * k;
+        g[x] = ng * k;
+        b[x] = nb * k;
+    }
+}
+
+// standardCode() of each channel, as B G R A. The lights are first made
+// table places, in their own rows, so that both loops are plain enough to
+// widen.
+VT_WIDE_CLONES void writeOpaque(float* __restrict r, float* __restrict g, float* __restrict b, int width,
+                                const std::uint32_t* __restrict codes, std::uint8_t* __restrict out)
+{
+    const float darkest = std::bit_cast<float>(kDarkestBits);
+    for (float* row : {r, g, b})
+        for (int x = 0; x < width; ++x) {
+            float v = row[x] > darkest ? row[x] : darkest;
+            v = v < 1.0f ? v : 1.0f;
+            row[x] = std::bit_cast<float>((std::bit_cast<std::uint32_t>(v) - kDarkestBits) >> kCodeShift);
+        }
+    const auto place = [](const float* row, int x) { return std::bit_cast<std::uint32_t>(row[x]); };
+    auto* pixel = reinterpret_cast<std::uint32_t*>(out);
+    for (int x = 0; x < width; ++x)
+        pixel[x] = codes[place(b, x)] | codes[place(g, x)] << 8 | codes[place(r, x)] << 16 | 0xff000000u;
+}
+
 const std::uint8_t* rowOf(const PixelRows& rows, int y) { return rows.pixels + static_cast<std::ptrdiff_t>(y) * rows.bytesPerLine; }
 
 }  // namespace
@@ -243,9 +311,19 @@ void convertSignal(PictureSignal from, const PixelRows& in, PictureSignal to, co
     if (width <= 0 || height <= 0) return;
     const Places inAt = placesOf(in.layout), outAt = placesOf(out.layout);
     std::vector<float> rgb(static_cast<std::size_t>(width) * 3), alpha(static_cast<std::size_t>(width));
+    const bool intoStandard8 = from != PictureSignal::standard && to == PictureSignal::standard &&
+                               in.layout == PixelRows::Layout::rgba16 && out.layout == PixelRows::Layout::bgra8;
+    std::optional<OpaqueRow> planes;
+    if (intoStandard8) planes.emplace(width);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = rowOf(in, y);
         auto* target = const_cast<std::uint8_t*>(rowOf(out, y));
+        if (intoStandard8 && readOpaque(reinterpret_cast<const std::uint16_t*>(source), width, tables().light16[std::size_t(from)].data(),
+                                        planes->r.data(), planes->g.data(), planes->b.data())) {
+            narrowOpaque(planes->r.data(), planes->g.data(), planes->b.data(), width, peakOf(from));
+            writeOpaque(planes->r.data(), planes->g.data(), planes->b.data(), width, tables().standardCode32.data(), target);
+            continue;
+        }
         if (in.layout == PixelRows::Layout::bgra8) readRow(source, width, inAt, from, in.premultiplied, rgb.data(), alpha.data());
         else readRow(reinterpret_cast<const std::uint16_t*>(source), width, inAt, from, in.premultiplied, rgb.data(), alpha.data());
         mixRow(from, to, rgb.data(), width);
