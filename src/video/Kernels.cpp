@@ -1,6 +1,7 @@
 #include "video/Kernels.h"
 
 #include "captions/Blur.h"
+#include "platform/media/WideClones.h"
 
 #include <QPainter>
 #include <opencv2/imgproc.hpp>
@@ -210,39 +211,49 @@ Taps tapsAlong(int targetLength, int sourceLength, double scale, double offset)
 // is interpolated along x once, then pairs of those rows are blended, where
 // a general warp takes four taps for every target pixel. The same picture
 // within a level of rounding, in half the time for a frame enlarged to fill.
+// One source row interpolated along x, 256 times its value. Plain loops over
+// plain arrays, so that the compiler widens them to vectors.
+VT_WIDE_CLONES void acrossRow(const std::uint8_t* __restrict in, const Taps& across, int w, std::uint16_t* __restrict into)
+{
+    const int* __restrict first = across.first.data();
+    const int* __restrict second = across.second.data();
+    const int* __restrict weight = across.weight.data();
+    for (int x = 0; x < w; ++x) {
+        const std::uint8_t* a = in + 4 * first[x];
+        const std::uint8_t* b = in + 4 * second[x];
+        const int f = weight[x];
+        for (int c = 0; c < 4; ++c) into[4 * x + c] = static_cast<std::uint16_t>(a[c] * (256 - f) + b[c] * f);
+    }
+}
+
+// Two interpolated rows blended down into 8-bit pixels.
+VT_WIDE_CLONES void downRow(const std::uint16_t* __restrict top, const std::uint16_t* __restrict bottom, std::uint32_t g, int n,
+                            std::uint8_t* __restrict out)
+{
+    for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((top[i] * (256 - g) + bottom[i] * g + 32768) >> 16);
+}
+
 QImage scaledAndMoved(const QImage& source, const QTransform& m, QSize size)
 {
     const int w = size.width(), h = size.height();
     const Taps across = tapsAlong(w, source.width(), m.m11(), m.dx());
     const Taps down = tapsAlong(h, source.height(), m.m22(), m.dy());
     QImage out(size, source.format());
-    // Two source rows interpolated along x, 256 times their value.
     std::vector<std::uint16_t> rows[2] = {std::vector<std::uint16_t>(4 * std::size_t(w)), std::vector<std::uint16_t>(4 * std::size_t(w))};
     int held[2] = {-1, -1};
-    const auto across_ = [&](int sourceRow, std::vector<std::uint16_t>& into) {
-        const std::uint8_t* in = row<std::uint8_t>(source, sourceRow);
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t* a = in + 4 * across.first[x];
-            const std::uint8_t* b = in + 4 * across.second[x];
-            const int f = across.weight[x];
-            for (int c = 0; c < 4; ++c) into[4 * x + c] = static_cast<std::uint16_t>(a[c] * (256 - f) + b[c] * f);
-        }
-    };
     const auto interpolated = [&](int sourceRow) -> const std::vector<std::uint16_t>& {
         for (int k = 0; k < 2; ++k)
             if (held[k] == sourceRow) return rows[k];
         // Rows are asked for in order, so the older one goes.
         const int k = held[0] == -1 || (held[1] != -1 && held[0] < held[1]) ? 0 : 1;
-        across_(sourceRow, rows[k]);
+        acrossRow(row<std::uint8_t>(source, sourceRow), across, w, rows[k].data());
         held[k] = sourceRow;
         return rows[k];
     };
     for (int y = 0; y < h; ++y) {
         const std::uint16_t* top = interpolated(down.first[y]).data();
         const std::uint16_t* bottom = interpolated(down.second[y]).data();
-        const std::uint32_t g = static_cast<std::uint32_t>(down.weight[y]);
-        std::uint8_t* o = row<std::uint8_t>(out, y);
-        for (int i = 0; i < 4 * w; ++i) o[i] = static_cast<std::uint8_t>((top[i] * (256 - g) + bottom[i] * g + 32768) >> 16);
+        downRow(top, bottom, static_cast<std::uint32_t>(down.weight[y]), 4 * w, row<std::uint8_t>(out, y));
     }
     return out;
 }

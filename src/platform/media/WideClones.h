@@ -1,9 +1,9 @@
 #pragma once
-// Internal to the media folder: VT_WIDE_CLONES before a function gives it an
-// AVX2 copy beside the plain one, picked when the program loads by what the
-// processor has. A thread-sanitized build does without: the picking
-// function would be instrumented and run before the sanitizer's runtime is
-// ready, crashing the program at load.
+// For the picture conversions and kernels: VT_WIDE_CLONES before a function
+// gives it an AVX2 copy beside the plain one, picked when the program loads
+// by what the processor has. A thread-sanitized build does without: the
+// picking function would be instrumented and run before the sanitizer's
+// runtime is ready, crashing the program at load.
 
 #if defined(__SANITIZE_THREAD__)
 #define VT_WIDE_CLONES
