@@ -6,8 +6,9 @@
 
 namespace vt {
 
-CompositionFrames::CompositionFrames(std::shared_ptr<const Composition> composition, int maxWidth, int maxHeight)
-    : composition_(std::move(composition)), maxWidth_(maxWidth), maxHeight_(maxHeight)
+CompositionFrames::CompositionFrames(std::shared_ptr<const Composition> composition, int maxWidth, int maxHeight,
+                                     media::HighRange highRange)
+    : composition_(std::move(composition)), maxWidth_(maxWidth), maxHeight_(maxHeight), highRange_(highRange)
 {
 }
 
@@ -103,9 +104,7 @@ media::VideoFrameReader* CompositionFrames::reader(std::int32_t trackID, const s
     if (auto found = readers_.find(key); found != readers_.end()) return found->second.get();
     std::unique_ptr<media::VideoFrameReader> opened;
     try {
-        // HDR pictures come as they are coded, to be brought into the space
-        // a frame is composed in where that is cheapest.
-        opened = std::make_unique<media::VideoFrameReader>(file, maxWidth_, maxHeight_, media::HighRange::kept);
+        opened = std::make_unique<media::VideoFrameReader>(file, maxWidth_, maxHeight_, highRange_);
     } catch (const media::MediaError&) {
     }
     return (readers_[key] = std::move(opened)).get();

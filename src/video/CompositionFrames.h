@@ -20,15 +20,18 @@ namespace vt {
 
 class CompositionFrames {
 public:
-    // Pictures are scaled down within maxWidth × maxHeight (0 × 0: stored size).
-    explicit CompositionFrames(std::shared_ptr<const Composition> composition, int maxWidth = 0, int maxHeight = 0);
+    // Pictures are scaled down within maxWidth × maxHeight (0 × 0: stored
+    // size). HDR ones come deep in their own signal, or, for frames
+    // composed in standard range, already brought into it.
+    explicit CompositionFrames(std::shared_ptr<const Composition> composition, int maxWidth = 0, int maxHeight = 0,
+                               media::HighRange highRange = media::HighRange::kept);
     ~CompositionFrames();
     CompositionFrames(const CompositionFrames&) = delete;
     CompositionFrames& operator=(const CompositionFrames&) = delete;
 
     // The picture (as stored, not turned upright) of a track at an output
     // time, read at `pace` and as decoded: standard range, or an HDR picture
-    // deep in its own signal. Nothing in a gap of the track, past its media, or for a file
+    // as the constructor says. Nothing in a gap of the track, past its media, or for a file
     // that cannot be read.
     struct Decoded {
         QImage image;
@@ -56,6 +59,7 @@ private:
     std::shared_ptr<const Composition> composition_;
     int maxWidth_ = 0;
     int maxHeight_ = 0;
+    media::HighRange highRange_;
     std::map<std::pair<std::int32_t, std::filesystem::path>, std::unique_ptr<media::VideoFrameReader>> readers_;
     // The pictures held past each track's segments (none where none could
     // be read).

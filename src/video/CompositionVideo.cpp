@@ -47,6 +47,15 @@ QImage orient(const QImage& frame, const SourceVideoInfo& info)
 
 namespace {
 
+// Frames composed in standard range take HDR pictures into it as they are
+// read, straight from the decoder's planes: then the picture is turned and
+// framed in 8 bits, where a deep one costs twice the bytes at every step.
+// HLG frames take them as coded.
+media::HighRange highRangeFor(const RenderState& state)
+{
+    return state.load()->space == media::PictureSignal::standard ? media::HighRange::toStandard : media::HighRange::kept;
+}
+
 constexpr double beginTolerance = 0.0001;
 constexpr double brollLead = 0.1;
 constexpr double brollTail = 0.4;
@@ -55,7 +64,7 @@ constexpr double brollTail = 0.4;
 
 CompositionVideo::CompositionVideo(std::shared_ptr<const Composition> composition, std::vector<ClipTrack> clips,
                                    std::shared_ptr<RenderState> state, int decodeEdge)
-    : state_(std::move(state)), clips_(std::move(clips)), frames_(std::move(composition), decodeEdge, decodeEdge)
+    : state_(std::move(state)), clips_(std::move(clips)), frames_(std::move(composition), decodeEdge, decodeEdge, highRangeFor(*state_))
 {
     std::stable_sort(clips_.begin(), clips_.end(), [](const ClipTrack& a, const ClipTrack& b) { return a.start < b.start; });
 }

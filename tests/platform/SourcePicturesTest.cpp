@@ -111,9 +111,10 @@ TEST(PictureSignal, PremultipliedPixelsKeepTheirCover)
 }
 
 // Rows of opaque HDR pixels, the decoded pictures, come into standard range
-// on a path of their own; a row with any translucent pixel takes the one
-// every other conversion takes. Colours of every kind, saturated and past
-// the tone map's knee, get the same codes either way.
+// on a path of their own, and a decoder's planes on another; a row with any
+// translucent pixel takes the one every other conversion takes. Colours of
+// every kind, saturated and past the tone map's knee, get the same codes
+// all three ways.
 TEST(PictureSignal, OpaqueHdrRowsGetTheCodesEveryOtherRowGets)
 {
     constexpr int width = 4096;
@@ -134,10 +135,20 @@ TEST(PictureSignal, OpaqueHdrRowsGetTheCodesEveryOtherRowGets)
             convertSignal(from, {PixelRows::Layout::rgba16, reinterpret_cast<std::uint8_t*>(in.data()), width * 8, false},
                           PictureSignal::standard, {PixelRows::Layout::bgra8, out[std::size_t(i)].data(), width * 4, false}, width, 1);
         }
-        int differing = 0;
-        for (int x = 0; x + 1 < width; ++x)
+        std::array<std::vector<std::uint16_t>, 3> planes;
+        for (std::size_t c = 0; c < 3; ++c)
+            for (int x = 0; x < width; ++x) planes[c].push_back(opaque[std::size_t(x) * 4 + c]);
+        std::vector<std::uint8_t> fromPlanes(width * 4);
+        const auto bytes = [](const std::vector<std::uint16_t>& v) { return reinterpret_cast<const std::uint8_t*>(v.data()); };
+        standardOfPlanes(from, {bytes(planes[0]), bytes(planes[1]), bytes(planes[2])}, width * 2,
+                         {PixelRows::Layout::bgra8, fromPlanes.data(), width * 4, false}, width, 1);
+        int differing = 0, planesDiffering = 0;
+        for (int x = 0; x + 1 < width; ++x) {
             differing += std::memcmp(&out[0][std::size_t(x) * 4], &out[1][std::size_t(x) * 4], 4) != 0;
+            planesDiffering += std::memcmp(&fromPlanes[std::size_t(x) * 4], &out[1][std::size_t(x) * 4], 4) != 0;
+        }
         EXPECT_EQ(differing, 0) << (from == PictureSignal::hlg ? "HLG" : "PQ");
+        EXPECT_EQ(planesDiffering, 0) << (from == PictureSignal::hlg ? "HLG" : "PQ");
     }
 }
 

@@ -107,23 +107,23 @@ void FrameConverter::convert(const AVFrame* frame, const Layout& layout, int wid
         return;
     }
     // HDR: libswscale writes planar 16-bit RGB several times faster than
-    // packed, so the planes are laid into pixels here.
+    // packed. Brought into standard range, the planes are read as they are;
+    // kept, they are laid into pixels.
     const int planeLine = paddedBytesPerLine(width, 2);
     const std::size_t planeBytes = static_cast<std::size_t>(planeLine) * height;
     planes_.resize(planeBytes * 3);
     std::uint8_t* planes[4] = {planes_.data(), planes_.data() + planeBytes, planes_.data() + 2 * planeBytes, nullptr};
     const int strides[4] = {planeLine, planeLine, planeLine, 0};
     scale(frame, AV_PIX_FMT_GBRP16LE, width, height, planes, strides);
-    const int deepLine = paddedBytesPerLine(width, 8);
-    std::uint8_t* deep = rows;
     if (!layout.deep) {
-        deep_.resize(static_cast<std::size_t>(deepLine) * height);
-        deep = deep_.data();
+        standardOfPlanes(signal, {planes[2], planes[0], planes[1]}, planeLine, {PixelRows::Layout::bgra8, rows, layout.bytesPerLine, false},
+                         width, height);
+        return;
     }
     for (int y = 0; y < height; ++y) {
         const auto plane = [&](int i) { return reinterpret_cast<const std::uint16_t*>(planes[i] + std::ptrdiff_t(y) * planeLine); };
         const std::uint16_t *g = plane(0), *b = plane(1), *r = plane(2);
-        auto* out = reinterpret_cast<std::uint16_t*>(deep + std::ptrdiff_t(y) * deepLine);
+        auto* out = reinterpret_cast<std::uint16_t*>(rows + std::ptrdiff_t(y) * layout.bytesPerLine);
         for (int x = 0; x < width; ++x, out += 4) {
             out[0] = r[x];
             out[1] = g[x];
@@ -131,9 +131,6 @@ void FrameConverter::convert(const AVFrame* frame, const Layout& layout, int wid
             out[3] = 0xffff;
         }
     }
-    if (layout.deep) return;
-    convertSignal(signal, {PixelRows::Layout::rgba16, deep_.data(), deepLine, false}, PictureSignal::standard,
-                  {PixelRows::Layout::bgra8, rows, layout.bytesPerLine, false}, width, height);
 }
 
 void FrameConverter::scale(const AVFrame* frame, AVPixelFormat format, int width, int height, std::uint8_t* const planes[4],

@@ -96,7 +96,6 @@ private:
     int flags_;
     Target target_;
     std::vector<std::uint8_t> planes_;  // an HDR picture as libswscale gives it
-    std::vector<std::uint8_t> deep_;    // and as pixels, on its way into standard range
     std::unique_ptr<SwsContext, ScalerFreer> scaler_;
 };
 

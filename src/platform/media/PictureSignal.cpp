@@ -263,6 +263,17 @@ VT_WIDE_CLONES bool readOpaque(const std::uint16_t* __restrict p, int width, con
     return cover == 0xffff;
 }
 
+// The same from three planes of 16 bits, all opaque.
+VT_WIDE_CLONES void readPlanes(const std::uint16_t* __restrict pr, const std::uint16_t* __restrict pg, const std::uint16_t* __restrict pb,
+                               int width, const float* __restrict light, float* __restrict r, float* __restrict g, float* __restrict b)
+{
+    for (int x = 0; x < width; ++x) {
+        r[x] = light[pr[x]];
+        g[x] = light[pg[x]];
+        b[x] = light[pb[x]];
+    }
+}
+
 // mixRow and kneeReinhard for planes: a colour at or under the knee is
 // multiplied by 1, which leaves it as it is.
 VT_WIDE_CLONES void narrowOpaque(float* __restrict r, float* __restrict g, float* __restrict b, int width, float peak)
@@ -329,6 +340,24 @@ void convertSignal(PictureSignal from, const PixelRows& in, PictureSignal to, co
         mixRow(from, to, rgb.data(), width);
         if (out.layout == PixelRows::Layout::bgra8) writeRow(target, width, outAt, to, out.premultiplied, rgb.data(), alpha.data());
         else writeRow(reinterpret_cast<std::uint16_t*>(target), width, outAt, to, out.premultiplied, rgb.data(), alpha.data());
+    }
+}
+
+void standardOfPlanes(PictureSignal from, const std::array<const std::uint8_t*, 3>& rgb, int planeBytesPerLine,
+                      const PixelRows& out, int width, int height)
+{
+    if (width <= 0 || height <= 0) return;
+    const Tables& t = tables();
+    OpaqueRow planes(width);
+    for (int y = 0; y < height; ++y) {
+        const auto plane = [&](std::size_t i) {
+            return reinterpret_cast<const std::uint16_t*>(rgb[i] + static_cast<std::ptrdiff_t>(y) * planeBytesPerLine);
+        };
+        readPlanes(plane(0), plane(1), plane(2), width, t.light16[std::size_t(from)].data(), planes.r.data(), planes.g.data(),
+                   planes.b.data());
+        narrowOpaque(planes.r.data(), planes.g.data(), planes.b.data(), width, peakOf(from));
+        writeOpaque(planes.r.data(), planes.g.data(), planes.b.data(), width, t.standardCode32.data(),
+                    const_cast<std::uint8_t*>(rowOf(out, y)));
     }
 }
 

@@ -45,6 +45,13 @@ struct PixelRows {
 // output is only for standard range; HDR output is 16-bit.
 void convertSignal(PictureSignal from, const PixelRows& in, PictureSignal to, const PixelRows& out, int width, int height);
 
+// Opaque HDR pixels given as planes of 16-bit red, green and blue (rows
+// `planeBytesPerLine` apart) into standard 8-bit BGRA, as convertSignal
+// would bring them from 16-bit RGBA: how a decoder's planes are read
+// straight into standard range.
+void standardOfPlanes(PictureSignal from, const std::array<const std::uint8_t*, 3>& rgb, int planeBytesPerLine,
+                      const PixelRows& out, int width, int height);
+
 // A standard-range colour (red, green, blue, each 0…1) as the HLG signal.
 std::array<double, 3> hlgOfStandard(const std::array<double, 3>& rgb);
 
