@@ -6,13 +6,7 @@
 // hand-over, `take` on the receiving thread first thing. Outside such a build
 // it is empty and does nothing.
 
-#if defined(__SANITIZE_THREAD__)
-#define VT_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VT_THREAD_SANITIZER 1
-#endif
-#endif
+#include "platform/Sanitizers.h"
 
 #ifdef VT_THREAD_SANITIZER
 #include <memory>

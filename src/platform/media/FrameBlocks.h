@@ -12,6 +12,8 @@
 //
 // Thread-safe.
 
+#include "platform/Sanitizers.h"
+
 #include <cstddef>
 
 namespace vt::media::FrameBlocks {
@@ -23,14 +25,8 @@ inline constexpr std::size_t kFrameSized = std::size_t(1) << 20;
 // Whether blocks are kept at all. Under a sanitizer its own allocator takes
 // them: a picture used after it was let go is then still caught, where a
 // kept block would hide it.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(VT_ADDRESS_SANITIZER) || defined(VT_THREAD_SANITIZER)
 inline constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-inline constexpr bool kPooled = false;
-#else
-inline constexpr bool kPooled = true;
-#endif
 #else
 inline constexpr bool kPooled = true;
 #endif

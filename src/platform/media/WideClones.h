@@ -5,13 +5,10 @@
 // picking function would be instrumented and run before the sanitizer's
 // runtime is ready, crashing the program at load.
 
-#if defined(__SANITIZE_THREAD__)
+#include "platform/Sanitizers.h"
+
+#ifdef VT_THREAD_SANITIZER
 #define VT_WIDE_CLONES
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VT_WIDE_CLONES
-#endif
-#endif
-#ifndef VT_WIDE_CLONES
+#else
 #define VT_WIDE_CLONES [[gnu::target_clones("avx2", "default")]]
 #endif
