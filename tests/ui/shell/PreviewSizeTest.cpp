@@ -12,6 +12,7 @@
 #include "ui/editor/FullScreenPlayer.h"
 #include "ui/editor/PlayerLayerView.h"
 #include "ui/editor/PreviewPanel.h"
+#include "ui/theme/Theme.h"
 #include "video/MediaLoading.h"
 
 #include <QElapsedTimer>
@@ -107,7 +108,8 @@ TEST(PreviewSize, PicturesAreMadeAtThePreviewsSizeAndFollowIt)
 // a generated portrait recording when unset) from VT_PLAYBACK_FROM seconds
 // for VT_PLAYBACK_SECONDS, saving the preview about every 100 ms as
 // <prefix>-NNN.png and printing how long each picture stood, for a person to
-// look at a source crossing its keyframes.
+// look at a source crossing its keyframes. VT_PLAYBACK_LOOK ("light" or
+// "dark") picks the appearance.
 TEST(PreviewSize, PlaybackShots)
 {
     const char* prefix = std::getenv("VT_PLAYBACK_SHOTS");
@@ -119,6 +121,7 @@ TEST(PreviewSize, PlaybackShots)
     const char* source = std::getenv("VT_PLAYBACK_SOURCE");
     const double from = number("VT_PLAYBACK_FROM", 0), seconds = number("VT_PLAYBACK_SECONDS", 3);
     Shell shell;
+    if (const char* look = std::getenv("VT_PLAYBACK_LOOK")) Appearances::apply(look);
     AppSettings::set("editorTipsSeen", true);  // the first tip dims the preview
     shell.window.showMaximized();
     openPortraitRecording(shell, from + seconds + 1, source ? std::filesystem::path(source) : std::filesystem::path());
