@@ -128,8 +128,9 @@ CompositionVideo::Sources CompositionVideo::read(double outputTime, media::ReadP
     if (clip) sources.clipID = clip->id;
 
     if (picked) {
-        // Turned upright and brought into the frame's space when composed,
-        // on the composing thread (and, for the space, once framed).
+        // Turned upright when composed, on the composing thread; an HDR
+        // picture not yet in the frame's space (an HLG frame's) is brought
+        // into it there too, once framed.
         sources.upright = picked->frame;
         sources.turn = clip->info;
         sources.uprightSignal = picked->signal;

@@ -36,7 +36,9 @@ QSize uprightSize(const SourceVideoInfo& info);
 class CompositionVideo {
 public:
     // `decodeEdge` bounds the longer side of decoded source pictures (0: as
-    // stored); the preview decodes no larger than it shows.
+    // stored); the preview decodes no larger than it shows. HDR sources are
+    // read for the state's space as it stands now: a later snapshot in
+    // another space still gets right pictures, converted once more.
     CompositionVideo(std::shared_ptr<const Composition> composition, std::vector<ClipTrack> clips, std::shared_ptr<RenderState> state,
                      int decodeEdge = 0);
 

@@ -50,8 +50,9 @@ QImage graded(const QImage& picture, const VideoGrade& grade, double time)
 }
 
 // Stages 4 to 6 at any size: what the B-roll split layout shows below.
-// The source is brought into the frame's space once framed: the framing
-// only moves pixels, and framed there are no more of them than the frame has.
+// A source not read in the frame's space (a standard or PQ one in an HLG frame)
+// is brought into it once framed: the framing only moves pixels, and framed
+// there are no more of them than the frame has.
 QImage speakerAt(const Frame& f, QSize size)
 {
     QImage picture = WorkingSpace::converted(reframe(f.speakerSource, size, f.snap.reframe, f.speakerFocus), f.sourceSignal,

@@ -206,11 +206,6 @@ Taps tapsAlong(int targetLength, int sourceLength, double scale, double offset)
     return taps;
 }
 
-// Bilinear resampling of an 8-bit picture by a transform that only scales
-// and moves it (in OpenCV's row coordinates), edges clamped: each source row
-// is interpolated along x once, then pairs of those rows are blended, where
-// a general warp takes four taps for every target pixel. The same picture
-// within a level of rounding, in half the time for a frame enlarged to fill.
 // One source row interpolated along x, 256 times its value. Plain loops over
 // plain arrays, so that the compiler widens them to vectors.
 VT_WIDE_CLONES void acrossRow(const std::uint8_t* __restrict in, const Taps& across, int w, std::uint16_t* __restrict into)
@@ -233,6 +228,11 @@ VT_WIDE_CLONES void downRow(const std::uint16_t* __restrict top, const std::uint
     for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((top[i] * (256 - g) + bottom[i] * g + 32768) >> 16);
 }
 
+// Bilinear resampling of an 8-bit picture by a transform that only scales
+// and moves it (in OpenCV's row coordinates), edges clamped: each source row
+// is interpolated along x once, then pairs of those rows are blended, where
+// a general warp takes four taps for every target pixel. The same picture
+// within a level of rounding, in half the time for a frame enlarged to fill.
 QImage scaledAndMoved(const QImage& source, const QTransform& m, QSize size)
 {
     const int w = size.width(), h = size.height();

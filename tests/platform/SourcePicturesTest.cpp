@@ -117,7 +117,7 @@ TEST(PictureSignal, PremultipliedPixelsKeepTheirCover)
 // all three ways.
 TEST(PictureSignal, OpaqueHdrRowsGetTheCodesEveryOtherRowGets)
 {
-    constexpr int width = 4096;
+    constexpr int width = 4099;  // with pixels left over past whole vectors
     std::vector<std::uint16_t> opaque(width * 4);
     std::uint32_t seed = 12345;
     const auto next = [&] { return std::uint16_t((seed = seed * 1664525u + 1013904223u) >> 16); };
@@ -148,6 +148,7 @@ TEST(PictureSignal, OpaqueHdrRowsGetTheCodesEveryOtherRowGets)
             planesDiffering += std::memcmp(&fromPlanes[std::size_t(x) * 4], &out[1][std::size_t(x) * 4], 4) != 0;
         }
         EXPECT_EQ(differing, 0) << (from == PictureSignal::hlg ? "HLG" : "PQ");
+        EXPECT_EQ(out[1][(width - 1) * 4 + 3], 117);  // 30000 of 65535, not taken for opaque
         EXPECT_EQ(planesDiffering, 0) << (from == PictureSignal::hlg ? "HLG" : "PQ");
     }
 }

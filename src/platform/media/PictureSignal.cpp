@@ -61,8 +61,7 @@ struct Tables {
     // primaries as small differences of large values, and standard range's
     // steep start near black shows any error in them.
     std::array<std::vector<float>, 3> light16;
-    std::array<std::uint8_t, kCodeEntries> standardCode8{};
-    std::array<std::uint32_t, kCodeEntries> standardCode32{};  // the same, a word each for vector lookups
+    std::array<std::uint32_t, kCodeEntries> standardCode8{};  // a word each, for vector lookups
     std::array<std::array<float, kSteps + 1>, 2> code{};  // standard and HLG, 0…1
 
     Tables()
@@ -84,8 +83,7 @@ struct Tables {
         for (std::size_t i = 0; i < kCodeEntries; ++i) {
             const std::uint32_t bits = kDarkestBits + (std::uint32_t(i) << kCodeShift) + (1u << (kCodeShift - 1));
             const double light = std::min(double(std::bit_cast<float>(bits)), 1.0);
-            standardCode8[i] = std::uint8_t(std::lround(std::pow(light, 1 / 2.4) * 255));
-            standardCode32[i] = standardCode8[i];
+            standardCode8[i] = std::uint32_t(std::lround(std::pow(light, 1 / 2.4) * 255));
         }
     }
 };
@@ -186,7 +184,7 @@ inline std::uint8_t standardCode(const Tables& t, float light)
     const float darkest = std::bit_cast<float>(kDarkestBits);
     float v = light > darkest ? light : darkest;  // also below zero, and not a number
     v = v < 1.0f ? v : 1.0f;
-    return t.standardCode8[(std::bit_cast<std::uint32_t>(v) - kDarkestBits) >> kCodeShift];
+    return std::uint8_t(t.standardCode8[(std::bit_cast<std::uint32_t>(v) - kDarkestBits) >> kCodeShift]);
 }
 
 // One row of light out, coded in `to`.
@@ -247,6 +245,8 @@ void mixRow(PictureSignal from, PictureSignal to, float* rgb, int width)
 struct OpaqueRow {
     std::vector<float> r, g, b;
     explicit OpaqueRow(int width) : r(std::size_t(width)), g(std::size_t(width)), b(std::size_t(width)) {}
+    // The light read in (from a picture in `from`) out as standard B G R A.
+    void writeStandard(PictureSignal from, std::uint8_t* out);
 };
 
 // Light of each channel, and whether every pixel is opaque.
@@ -313,6 +313,13 @@ VT_WIDE_CLONES void writeOpaque(float* __restrict r, float* __restrict g, float*
         pixel[x] = codes[place(b, x)] | codes[place(g, x)] << 8 | codes[place(r, x)] << 16 | 0xff000000u;
 }
 
+void OpaqueRow::writeStandard(PictureSignal from, std::uint8_t* out)
+{
+    const int width = int(r.size());
+    narrowOpaque(r.data(), g.data(), b.data(), width, peakOf(from));
+    writeOpaque(r.data(), g.data(), b.data(), width, tables().standardCode8.data(), out);
+}
+
 const std::uint8_t* rowOf(const PixelRows& rows, int y) { return rows.pixels + static_cast<std::ptrdiff_t>(y) * rows.bytesPerLine; }
 
 }  // namespace
@@ -331,8 +338,7 @@ void convertSignal(PictureSignal from, const PixelRows& in, PictureSignal to, co
         auto* target = const_cast<std::uint8_t*>(rowOf(out, y));
         if (intoStandard8 && readOpaque(reinterpret_cast<const std::uint16_t*>(source), width, tables().light16[std::size_t(from)].data(),
                                         planes->r.data(), planes->g.data(), planes->b.data())) {
-            narrowOpaque(planes->r.data(), planes->g.data(), planes->b.data(), width, peakOf(from));
-            writeOpaque(planes->r.data(), planes->g.data(), planes->b.data(), width, tables().standardCode32.data(), target);
+            planes->writeStandard(from, target);
             continue;
         }
         if (in.layout == PixelRows::Layout::bgra8) readRow(source, width, inAt, from, in.premultiplied, rgb.data(), alpha.data());
@@ -355,9 +361,7 @@ void standardOfPlanes(PictureSignal from, const std::array<const std::uint8_t*, 
         };
         readPlanes(plane(0), plane(1), plane(2), width, t.light16[std::size_t(from)].data(), planes.r.data(), planes.g.data(),
                    planes.b.data());
-        narrowOpaque(planes.r.data(), planes.g.data(), planes.b.data(), width, peakOf(from));
-        writeOpaque(planes.r.data(), planes.g.data(), planes.b.data(), width, t.standardCode32.data(),
-                    const_cast<std::uint8_t*>(rowOf(out, y)));
+        planes.writeStandard(from, const_cast<std::uint8_t*>(rowOf(out, y)));
     }
 }
 
