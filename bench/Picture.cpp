@@ -19,7 +19,9 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -82,19 +84,25 @@ void BM_StabilizationAnalysisPerMinute(benchmark::State& state)
 }
 BENCHMARK(BM_StabilizationAnalysisPerMinute)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A talking head as an opaque 16-bit HLG picture, the form a decoded HDR
-// phone picture reaches the compositor in.
+// A talking head as the planes of 16-bit red, green and blue an HDR phone
+// picture is decoded into, read as HLG into a standard-range picture.
 void BM_HlgIntoStandard(benchmark::State& state)
 {
-    const QImage hlg = test::talkingHead(1080, 1920).convertToFormat(QImage::Format_RGBA64);
-    QImage standard(hlg.size(), QImage::Format_ARGB32);
-    using media::PixelRows;
+    const QImage head = test::talkingHead(1080, 1920).convertToFormat(QImage::Format_RGBA64);
+    const int width = head.width(), height = head.height();
+    std::array<std::vector<std::uint16_t>, 3> planes;
+    for (auto& plane : planes) plane.reserve(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* p = reinterpret_cast<const std::uint16_t*>(head.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            for (std::size_t c = 0; c < 3; ++c) planes[c].push_back(p[4 * x + int(c)]);
+    }
+    const auto bytes = [](const std::vector<std::uint16_t>& v) { return reinterpret_cast<const std::uint8_t*>(v.data()); };
+    QImage standard(head.size(), QImage::Format_ARGB32);
     for (auto _ : state)
-        media::convertSignal(media::PictureSignal::hlg,
-                             {PixelRows::Layout::rgba16, const_cast<std::uint8_t*>(hlg.constBits()), int(hlg.bytesPerLine()), false},
-                             media::PictureSignal::standard,
-                             {PixelRows::Layout::bgra8, standard.bits(), int(standard.bytesPerLine()), false}, hlg.width(),
-                             hlg.height());
+        media::standardOfPlanes(media::PictureSignal::hlg, {bytes(planes[0]), bytes(planes[1]), bytes(planes[2])}, width * 2,
+                                {media::PixelRows::Layout::bgra8, standard.bits(), int(standard.bytesPerLine()), false}, width,
+                                height);
     benchmark::DoNotOptimize(standard.constBits());
 }
 BENCHMARK(BM_HlgIntoStandard)->Unit(benchmark::kMillisecond);

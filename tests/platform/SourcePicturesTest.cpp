@@ -110,11 +110,11 @@ TEST(PictureSignal, PremultipliedPixelsKeepTheirCover)
     EXPECT_NEAR(out[0] / double(out[3]), 0.75, 0.005);
 }
 
-// Rows of opaque HDR pixels, the decoded pictures, come into standard range
-// on a path of their own, and a decoder's planes on another; a row with any
-// translucent pixel takes the one every other conversion takes. Colours of
-// every kind, saturated and past the tone map's knee, get the same codes
-// all three ways.
+// A decoder's planes of opaque HDR pixels come into standard range on a
+// path of their own; pixels in rows take the one every other conversion
+// takes, each pixel alone whether its row is opaque or not. Colours of every
+// kind, saturated and past the tone map's knee, get the same codes all
+// three ways.
 TEST(PictureSignal, OpaqueHdrRowsGetTheCodesEveryOtherRowGets)
 {
     constexpr int width = 4099;  // with pixels left over past whole vectors

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace vt::media {
@@ -237,33 +236,13 @@ void mixRow(PictureSignal from, PictureSignal to, float* rgb, int width)
     }
 }
 
-// Opaque HDR pixels into standard 8-bit ones, the case of every decoded
-// HDR picture on its way into a standard-range frame. It is the same
-// arithmetic as the general path, in three passes over planes of light
-// that the compiler can widen to vectors: the general path reads, mixes
-// and writes a pixel at a time and took a third of an export's time.
-struct OpaqueRow {
-    std::vector<float> r, g, b;
-    explicit OpaqueRow(int width) : r(std::size_t(width)), g(std::size_t(width)), b(std::size_t(width)) {}
-    // The light read in (from a picture in `from`) out as standard B G R A.
-    void writeStandard(PictureSignal from, std::uint8_t* out);
-};
+// Opaque HDR pixels from a decoder's planes into standard 8-bit ones, the
+// way every HDR picture read for a standard-range frame takes. It is the
+// arithmetic of the general path, in three passes over planes of light that
+// the compiler can widen to vectors: the general path reads, mixes and
+// writes a pixel at a time, and took a third of an export's time.
 
-// Light of each channel, and whether every pixel is opaque.
-VT_WIDE_CLONES bool readOpaque(const std::uint16_t* __restrict p, int width, const float* __restrict light, float* __restrict r,
-                               float* __restrict g, float* __restrict b)
-{
-    unsigned cover = 0xffff;
-    for (int x = 0; x < width; ++x) {
-        r[x] = light[p[4 * x]];
-        g[x] = light[p[4 * x + 1]];
-        b[x] = light[p[4 * x + 2]];
-        cover &= p[4 * x + 3];
-    }
-    return cover == 0xffff;
-}
-
-// The same from three planes of 16 bits, all opaque.
+// The light of each channel.
 VT_WIDE_CLONES void readPlanes(const std::uint16_t* __restrict pr, const std::uint16_t* __restrict pg, const std::uint16_t* __restrict pb,
                                int width, const float* __restrict light, float* __restrict r, float* __restrict g, float* __restrict b)
 {
@@ -313,13 +292,6 @@ VT_WIDE_CLONES void writeOpaque(float* __restrict r, float* __restrict g, float*
         pixel[x] = codes[place(b, x)] | codes[place(g, x)] << 8 | codes[place(r, x)] << 16 | 0xff000000u;
 }
 
-void OpaqueRow::writeStandard(PictureSignal from, std::uint8_t* out)
-{
-    const int width = int(r.size());
-    narrowOpaque(r.data(), g.data(), b.data(), width, peakOf(from));
-    writeOpaque(r.data(), g.data(), b.data(), width, tables().standardCode8.data(), out);
-}
-
 const std::uint8_t* rowOf(const PixelRows& rows, int y) { return rows.pixels + static_cast<std::ptrdiff_t>(y) * rows.bytesPerLine; }
 
 }  // namespace
@@ -329,18 +301,9 @@ void convertSignal(PictureSignal from, const PixelRows& in, PictureSignal to, co
     if (width <= 0 || height <= 0) return;
     const Places inAt = placesOf(in.layout), outAt = placesOf(out.layout);
     std::vector<float> rgb(static_cast<std::size_t>(width) * 3), alpha(static_cast<std::size_t>(width));
-    const bool intoStandard8 = from != PictureSignal::standard && to == PictureSignal::standard &&
-                               in.layout == PixelRows::Layout::rgba16 && out.layout == PixelRows::Layout::bgra8;
-    std::optional<OpaqueRow> planes;
-    if (intoStandard8) planes.emplace(width);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = rowOf(in, y);
         auto* target = const_cast<std::uint8_t*>(rowOf(out, y));
-        if (intoStandard8 && readOpaque(reinterpret_cast<const std::uint16_t*>(source), width, tables().light16[std::size_t(from)].data(),
-                                        planes->r.data(), planes->g.data(), planes->b.data())) {
-            planes->writeStandard(from, target);
-            continue;
-        }
         if (in.layout == PixelRows::Layout::bgra8) readRow(source, width, inAt, from, in.premultiplied, rgb.data(), alpha.data());
         else readRow(reinterpret_cast<const std::uint16_t*>(source), width, inAt, from, in.premultiplied, rgb.data(), alpha.data());
         mixRow(from, to, rgb.data(), width);
@@ -354,14 +317,14 @@ void standardOfPlanes(PictureSignal from, const std::array<const std::uint8_t*, 
 {
     if (width <= 0 || height <= 0) return;
     const Tables& t = tables();
-    OpaqueRow planes(width);
+    std::vector<float> r(static_cast<std::size_t>(width)), g(r.size()), b(r.size());
     for (int y = 0; y < height; ++y) {
         const auto plane = [&](std::size_t i) {
             return reinterpret_cast<const std::uint16_t*>(rgb[i] + static_cast<std::ptrdiff_t>(y) * planeBytesPerLine);
         };
-        readPlanes(plane(0), plane(1), plane(2), width, t.light16[std::size_t(from)].data(), planes.r.data(), planes.g.data(),
-                   planes.b.data());
-        planes.writeStandard(from, const_cast<std::uint8_t*>(rowOf(out, y)));
+        readPlanes(plane(0), plane(1), plane(2), width, t.light16[std::size_t(from)].data(), r.data(), g.data(), b.data());
+        narrowOpaque(r.data(), g.data(), b.data(), width, peakOf(from));
+        writeOpaque(r.data(), g.data(), b.data(), width, t.standardCode8.data(), const_cast<std::uint8_t*>(rowOf(out, y)));
     }
 }
 
