@@ -131,6 +131,18 @@ void AppModel::probed(const std::shared_ptr<Import>& run)
         emit processingChanged();
     }
     trackFaces(run);
+    // Until the start-up checks end, the locale may be one the recognizer
+    // lacks and the engine a guess from the model file's size.
+    afterStartupChecks([this, run] { readChoice(run); });
+}
+
+void AppModel::readChoice(const std::shared_ptr<Import>& run)
+{
+    if (!isCurrent(run)) return;
+    if (run->task->isCancelled()) {  // while it waited
+        failImport(run, std::make_exception_ptr(CancellationError()));
+        return;
+    }
     run->choice = {engine_, localeID_, whisperLanguageID_, std::nullopt};
     if (!WhisperTranscriber::isModelInstalled()) {
         chooseEngine(run, false, std::nullopt);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace vt {
 namespace {
@@ -138,9 +139,19 @@ AppModel::AppModel(Services services, QObject* parent) : QObject(parent), servic
     unreadableProjects_ = std::move(listing.unreadable);
     if (!modelInstalled) checkModel();
 
+    auto lookUp = services_.supportedLocales;
+    if (!lookUp) lookUp = [] { return Transcriber::supportedLocales(); };
+    ++startupChecks_;
     background<std::vector<std::string>>(
-        [] { return Transcriber::supportedLocales(); }, [this](std::vector<std::string> supported) { correctLocale(std::move(supported)); },
-        [this](std::exception_ptr) { correctLocale({}); });
+        std::move(lookUp),
+        [this](std::vector<std::string> supported) {
+            correctLocale(std::move(supported));
+            startupCheckEnded();
+        },
+        [this](std::exception_ptr) {
+            correctLocale({});
+            startupCheckEnded();
+        });
 }
 
 AppModel::~AppModel()
@@ -153,16 +164,34 @@ AppModel::~AppModel()
 
 void AppModel::checkModel()
 {
+    auto check = services_.checkModel;
+    if (!check) check = [] { return WhisperTranscriber::isModelInstalled(); };
+    ++startupChecks_;
     background<bool>(
-        [] { return WhisperTranscriber::isModelInstalled(); },
+        std::move(check),
         [this](bool installed) {
             setWhisperInstalled(installed);
             // Without an engine of the user's choosing, the default follows the model.
-            if (chosenEngine() || engine_ == defaultEngine(installed)) return;
-            engine_ = defaultEngine(installed);
-            emit engineChanged();
+            if (!chosenEngine() && engine_ != defaultEngine(installed)) {
+                engine_ = defaultEngine(installed);
+                emit engineChanged();
+            }
+            startupCheckEnded();
         },
-        [](std::exception_ptr) {});  // the model stays not installed
+        [this](std::exception_ptr) { startupCheckEnded(); });  // the model stays not installed
+}
+
+void AppModel::afterStartupChecks(std::function<void()> then)
+{
+    if (startupChecks_ == 0) then();
+    else afterStartupChecks_.push_back(std::move(then));
+}
+
+void AppModel::startupCheckEnded()
+{
+    if (--startupChecks_ > 0) return;
+    // What waits may start more waiting; it waits for nothing now.
+    for (auto& then : std::exchange(afterStartupChecks_, {})) then();
 }
 
 void AppModel::correctLocale(std::vector<std::string> supported)

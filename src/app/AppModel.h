@@ -70,13 +70,21 @@ public:
         std::function<std::optional<FaceTrack>(const std::filesystem::path& video, double duration,
                                                const std::function<void(double)>& progress)>
             trackFaces;
+        // The recognizer's locales, looked up once at start; none:
+        // Transcriber::supportedLocales.
+        std::function<std::vector<std::string>()> supportedLocales;
+        // Whether the speech model file not checked before is the model (a
+        // whole read of it); none: WhisperTranscriber::isModelInstalled.
+        std::function<bool()> checkModel;
     };
     void setPickVideo(std::function<std::optional<std::filesystem::path>()> pick) { services_.pickVideo = std::move(pick); }
     static Services defaultServices();
 
     // Construction in the start-up order: defaults, the data root, legacy
     // settings, the stored settings, the first screen, the projects, and a
-    // background look-up of the recognizer's locales.
+    // background look-up of the recognizer's locales (and a check of a model
+    // file not checked before). An import waits for both before it reads
+    // the engine and the locale it transcribes with.
     explicit AppModel(Services services = defaultServices(), QObject* parent = nullptr);
     ~AppModel() override;
 
@@ -194,6 +202,9 @@ private:
     void startImport(const std::filesystem::path& url);
     // Pipeline stages, each on the main thread.
     void probed(const std::shared_ptr<Import>& run);
+    // Reads the settings the import transcribes with, and listens for the
+    // language when the model is installed.
+    void readChoice(const std::shared_ptr<Import>& run);
     // With the model installed, the language guard decides from what was heard.
     void chooseEngine(const std::shared_ptr<Import>& run, bool guarded, std::optional<HeardLanguage> heard);
     void transcribe(const std::shared_ptr<Import>& run);
@@ -227,6 +238,9 @@ private:
     // when the store refuses it.
     bool saveOpenProject();
     void correctLocale(std::vector<std::string> supported);
+    // Runs `then` once every start-up check has ended (at once when none runs).
+    void afterStartupChecks(std::function<void()> then);
+    void startupCheckEnded();
     // Reads a model file not checked before whole, beside the window, and
     // brings in its answer.
     void checkModel();
@@ -265,6 +279,9 @@ private:
     bool showEditorTips_ = false;
     std::optional<Project> clipSource_;
     std::shared_ptr<FileAccess::Session> clipFiles_;
+    // The start-up checks still running, and what waits for them to end.
+    int startupChecks_ = 0;
+    std::vector<std::function<void()>> afterStartupChecks_;
 };
 
 std::string_view rawValue(Screen screen);

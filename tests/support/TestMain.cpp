@@ -21,6 +21,11 @@ int main(int argc, char** argv)
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::string_view(platform) == "offscreen")
         ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VT_TEST_SCREEN_CONFIG, 1);
+#ifdef VT_TEST_SYSTEM_LOCALE
+    // The system's locale as CI has it, on any machine; Qt reads it once,
+    // so before the application is made.
+    ::setenv("LC_ALL", VT_TEST_SYSTEM_LOCALE, 1);
+#endif
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
