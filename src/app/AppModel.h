@@ -56,8 +56,9 @@ class AppModel : public QObject {
     Q_OBJECT
 
 public:
-    // The services the model calls that reach outside the machine, and the
-    // face tracker; tests replace them. All block their (background) thread.
+    // The services the model calls that reach outside the machine, the face
+    // tracker and the start-up checks; tests replace them. All block their
+    // (background) thread.
     struct Services {
         // Fetches the speech model, reporting fractions from its own thread.
         // `cancel` fires only when the model itself goes away (at exit).

@@ -261,6 +261,43 @@ TEST(PieceRecognizer, ProgressMovesAsEachPieceFinishesWhateverItsPlace)
     EXPECT_TRUE(failing.failure());
 }
 
+// A piece of a long talk takes seconds to decode: the share moves while it
+// is heard, counts every piece's part, never goes back, and is whole only
+// when the last piece is done.
+TEST(PieceRecognizer, ProgressRisesWithinEachPieceAndIsWholeOnlyAtTheEnd)
+{
+    PieceRecognizer::Results results({100, 100});
+    const auto share = [&] {
+        auto batch = results.next();
+        return batch ? std::optional<double>(batch->decoded) : std::nullopt;
+    };
+    results.advance(0, 50);
+    EXPECT_EQ(share(), 0.25);
+    results.advance(1, 40);
+    EXPECT_EQ(share(), 0.45);
+    results.advance(1, 100);  // heard to its end, but not yet done
+    EXPECT_EQ(share(), 149 / 200.0);
+    results.advance(0, 30);  // behind what was heard: nothing changes
+    results.finish(1, {});
+    EXPECT_EQ(share(), 0.75);
+    results.advance(1, 60);  // after the piece is done: nothing changes
+    results.finish(0, {});
+    EXPECT_EQ(share(), 1.0);
+    EXPECT_FALSE(share());
+
+    // A decode on two decoders tells of many more shares than its pieces.
+    const auto audio = readRecognizerAudio(test::sharedFixture("speech-en-11s.wav"));
+    const std::size_t pieces = PieceRecognizer::pieceStarts(audio, PieceRecognizer::pieceCount(audio.size(), 2)).size();
+    ASSERT_GT(pieces, 1u);
+    PieceRecognizer recognizer(*findModel("en-US"), 2);
+    std::vector<double> told;
+    const std::atomic<bool> stop{false};
+    recognizer.recognize(audio, [](auto) {}, stop, [&](double decoded) { told.push_back(decoded); });
+    EXPECT_GT(told.size(), 2 * pieces) << "the share moved only as pieces ended";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(std::count(told.begin(), told.end(), 1.0), 1);
+}
+
 TEST(PieceRecognizer, HearsTheRealRecordingFromItsFirstWordsAndAsWellInPieces)
 {
     const auto audio = readRecognizerAudio(test::sharedFixture("speech-en-11s.wav"));

@@ -121,16 +121,30 @@ std::vector<std::size_t> PieceRecognizer::pieceStarts(std::span<const std::int16
     return starts;
 }
 
-PieceRecognizer::Results::Results(std::vector<std::size_t> lengths) : lengths_(std::move(lengths)), done_(lengths_.size())
+PieceRecognizer::Results::Results(std::vector<std::size_t> lengths)
+    : lengths_(std::move(lengths)), done_(lengths_.size()), heard_(lengths_.size(), 0)
 {
     for (std::size_t length : lengths_) total_ += length;
+}
+
+void PieceRecognizer::Results::advance(std::size_t p, std::size_t samples)
+{
+    std::lock_guard lock(mutex_);
+    // The last sample is heard once the piece is finished: the share of the
+    // whole reaches 1 only at the end.
+    const std::size_t heard = std::min(samples, lengths_[p] > 0 ? lengths_[p] - 1 : 0);
+    if (done_[p] || heard <= heard_[p]) return;
+    decoded_ += heard - heard_[p];
+    heard_[p] = heard;
+    ready_.notify_all();
 }
 
 void PieceRecognizer::Results::finish(std::size_t p, std::vector<Utterance> utterances)
 {
     std::lock_guard lock(mutex_);
     done_[p] = std::move(utterances);
-    decoded_ += lengths_[p];
+    decoded_ += lengths_[p] - heard_[p];
+    heard_[p] = lengths_[p];
     ++finished_;
     ready_.notify_all();
 }
@@ -152,9 +166,10 @@ std::optional<PieceRecognizer::Results::Batch> PieceRecognizer::Results::next()
 {
     std::unique_lock lock(mutex_);
     if (nextOut_ == done_.size()) return std::nullopt;
-    ready_.wait(lock, [&] { return failure_ || finished_ != told_; });
+    ready_.wait(lock, [&] { return failure_ || finished_ != toldFinished_ || decoded_ != toldHeard_; });
     if (failure_) return std::nullopt;
-    told_ = finished_;
+    toldFinished_ = finished_;
+    toldHeard_ = decoded_;
     Batch batch;
     batch.decoded = total_ > 0 ? double(decoded_) / double(total_) : 1.0;
     while (nextOut_ < done_.size() && done_[nextOut_]) batch.pieces.push_back(std::move(*done_[nextOut_++]));
@@ -184,12 +199,16 @@ void PieceRecognizer::recognize(std::span<const std::int16_t> audio, const Deliv
             for (std::size_t next = nextPiece++; next < pieces; next = nextPiece++) {
                 const std::size_t p = order[next], end = starts[p] + lengths[p];
                 decoder->restartAt(static_cast<std::int64_t>(starts[p]));
+                decoder->setHeard([&results, p, start = starts[p]](std::int64_t sample) {
+                    results.advance(p, static_cast<std::size_t>(sample) - start);
+                });
                 decoder->normaliseTo(normalisationSound(audio, starts[p]));
                 std::vector<Utterance> utterances = decoder->add(audio.subspan(starts[p], end - starts[p]));
                 for (auto& last : decoder->finish()) utterances.push_back(std::move(last));
                 results.finish(p, std::move(utterances));
             }
             decoder->setInterruption(nullptr);
+            decoder->setHeard(nullptr);
         } catch (...) {
             crew.abort = true;
             results.fail(std::current_exception());

@@ -60,12 +60,13 @@ public:
 
     // Decodes 16 kHz audio. `deliver` is called on the calling thread with
     // each piece's utterances, in time order, once every earlier piece has
-    // been delivered; `progress`, before that, as each piece is decoded,
-    // whatever its place: a piece that finishes before an earlier one still
-    // moves it. Throws RecognizerError: cancelled when `stop` became true (it
-    // is looked at while decoding), unavailable when a further decoder cannot
-    // be loaded, or what `deliver` or `progress` throws; the decoders have
-    // stopped by then.
+    // been delivered; `progress`, before that, with the share of all pieces
+    // heard so far, as the decoders go through their pieces, whatever their
+    // place: a piece being decoded moves it as well as a finished one, and
+    // it rises to 1 only when the last piece is done. Throws RecognizerError:
+    // cancelled when `stop` became true (it is looked at while decoding),
+    // unavailable when a further decoder cannot be loaded, or what `deliver`
+    // or `progress` throws; the decoders have stopped by then.
     void recognize(std::span<const std::int16_t> audio, const Delivery& deliver, const std::atomic<bool>& stop,
                    const Progress& progress = {});
 
@@ -74,6 +75,9 @@ public:
     class Results {
     public:
         explicit Results(std::vector<std::size_t> lengths);
+        // A decoder's thread: the first `samples` of piece `p` are heard;
+        // the piece counts as short of its end until it is finished.
+        void advance(std::size_t p, std::size_t samples);
         // A decoder's thread: piece `p` is decoded.
         void finish(std::size_t p, std::vector<Utterance> utterances);
         // A decoder's thread: decoding failed; the first failure is kept.
@@ -84,8 +88,8 @@ public:
             double decoded = 0;                          // share of the sound decoded, 0 to 1
             std::vector<std::vector<Utterance>> pieces;  // those now in time order, to go out next
         };
-        // The calling thread: waits until a piece is decoded that it has not
-        // been told of; none once every piece has gone out, or on a failure.
+        // The calling thread: waits until more is heard than it has been
+        // told of; none once every piece has gone out, or on a failure.
         std::optional<Batch> next();
 
     private:
@@ -93,10 +97,13 @@ public:
         std::condition_variable ready_;
         std::vector<std::size_t> lengths_;
         std::vector<std::optional<std::vector<Utterance>>> done_;
+        std::vector<std::size_t> heard_;  // samples of each piece heard
         std::size_t total_ = 0;      // samples of all pieces
-        std::size_t decoded_ = 0;    // samples of the pieces decoded
+        std::size_t decoded_ = 0;    // samples of all pieces heard
         std::size_t finished_ = 0;   // pieces decoded
-        std::size_t told_ = 0;       // pieces decoded when next() last returned
+        // Samples heard and pieces decoded when next() last returned.
+        std::size_t toldHeard_ = 0;
+        std::size_t toldFinished_ = 0;
         std::size_t nextOut_ = 0;    // the first piece not handed out yet
         std::exception_ptr failure_;
     };

@@ -245,7 +245,9 @@ Utterance SphinxRecognizer::decode(std::size_t count)
             ps_end_utt(ps);
             throw RecognizerError(RecognizerError::cancelled, "Recognition request was canceled.");
         }
-        if (ps_process_raw(ps, pending_.data() + at, std::min(feedChunk, count - at), FALSE, FALSE) < 0) fail();
+        const std::size_t fed = std::min(feedChunk, count - at);
+        if (ps_process_raw(ps, pending_.data() + at, fed, FALSE, FALSE) < 0) fail();
+        if (heard_) heard_(pendingStart_ + static_cast<std::int64_t>(at + fed));
     }
     if (ps_end_utt(ps) < 0) fail();
     // Frame numbers run on from one utterance to the next; the first segment

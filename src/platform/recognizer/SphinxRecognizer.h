@@ -80,6 +80,9 @@ public:
     // Asked while an utterance is decoded; when it answers true the decode
     // stops and RecognizerError(cancelled) is thrown.
     void setInterruption(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
+    // Told, as an utterance is decoded, how far into the recording the
+    // decoder has heard: a sample index, counted as restartAt counts.
+    void setHeard(std::function<void(std::int64_t sample)> heard) { heard_ = std::move(heard); }
 
 private:
     struct Decoder;
@@ -101,6 +104,7 @@ private:
     };
     PhraseEnd phraseEnd_;
     std::function<bool()> interrupted_;
+    std::function<void(std::int64_t)> heard_;
 
     Utterance decode(std::size_t count);
 };
