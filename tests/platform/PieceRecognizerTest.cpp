@@ -266,6 +266,18 @@ TEST(PieceRecognizer, ProgressMovesAsEachPieceFinishesWhateverItsPlace)
 // when the last piece is done.
 TEST(PieceRecognizer, ProgressRisesWithinEachPieceAndIsWholeOnlyAtTheEnd)
 {
+    // A decode on two decoders tells of many more shares than its pieces.
+    const auto audio = readRecognizerAudio(test::sharedFixture("speech-en-11s.wav"));
+    const std::size_t pieces = PieceRecognizer::pieceStarts(audio, PieceRecognizer::pieceCount(audio.size(), 2)).size();
+    ASSERT_GT(pieces, 1u);
+    PieceRecognizer recognizer(*findModel("en-US"), 2);
+    std::vector<double> told;
+    const std::atomic<bool> stop{false};
+    recognizer.recognize(audio, [](auto) {}, stop, [&](double decoded) { told.push_back(decoded); });
+    ASSERT_GT(told.size(), 2 * pieces) << "the share moved only as pieces ended";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(std::count(told.begin(), told.end(), 1.0), 1);
+
     PieceRecognizer::Results results({100, 100});
     const auto share = [&] {
         auto batch = results.next();
@@ -284,18 +296,6 @@ TEST(PieceRecognizer, ProgressRisesWithinEachPieceAndIsWholeOnlyAtTheEnd)
     results.finish(0, {});
     EXPECT_EQ(share(), 1.0);
     EXPECT_FALSE(share());
-
-    // A decode on two decoders tells of many more shares than its pieces.
-    const auto audio = readRecognizerAudio(test::sharedFixture("speech-en-11s.wav"));
-    const std::size_t pieces = PieceRecognizer::pieceStarts(audio, PieceRecognizer::pieceCount(audio.size(), 2)).size();
-    ASSERT_GT(pieces, 1u);
-    PieceRecognizer recognizer(*findModel("en-US"), 2);
-    std::vector<double> told;
-    const std::atomic<bool> stop{false};
-    recognizer.recognize(audio, [](auto) {}, stop, [&](double decoded) { told.push_back(decoded); });
-    EXPECT_GT(told.size(), 2 * pieces) << "the share moved only as pieces ended";
-    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    EXPECT_EQ(std::count(told.begin(), told.end(), 1.0), 1);
 }
 
 TEST(PieceRecognizer, HearsTheRealRecordingFromItsFirstWordsAndAsWellInPieces)
