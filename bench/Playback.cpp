@@ -217,14 +217,14 @@ void playMatchCut(benchmark::State& state, Pages pages)
     auto item = std::make_shared<PlayerItem>(*plain);
     item->state = std::make_shared<RenderState>(snap);
     EnginePictures pictures;
-    if (pages == Pages::drawnAhead) pictures.prewarm(placed.cut, {1080, 1920});
+    if (pages == Pages::drawnAhead) pictures.prewarm({placed.cut}, {1080, 1920});
     CardPass measured;
     for (auto _ : state) {
         Player player;
         player.replaceItem(item);
         if (pages == Pages::replayed) {
             playCardStretch(player, from, to, placed);
-            pictures.prewarm(placed.cut, {1080, 1920});
+            pictures.prewarm({placed.cut}, {1080, 1920});
             player.forgetComposeCosts();  // as the editor's player is told once the pages are in
         }
         measured = playCardStretch(player, from, to, placed);

@@ -781,10 +781,12 @@ private:
     // Records a step, dropping the oldest beyond the limit, and forgets the redo history.
     void pushStep(EditState step);
     void restore(const EditState& step);
+    // Draws the cards' pages ahead of playback, the ones it reaches first
+    // first, as many as the page cache holds.
     void prewarmMatchCuts();
-    // Draws one card's pages ahead of playback, off the main thread; once
-    // they are in, the player hears of it.
-    void prewarm(const MatchCut& cut);
+    // Draws the cards' pages ahead of playback in the order given, off the
+    // main thread; once they are in, the player hears of it.
+    void prewarm(std::vector<MatchCut> cuts);
 
     // Derivation (EditorModelDerivation.cpp)
     void recomputeDerived();

@@ -3,6 +3,7 @@
 #include "editor/EditorModel.h"
 
 #include "model/ProjectStore.h"
+#include "model/Timeline.h"
 #include "platform/HandedOver.h"
 
 #include <QCoreApplication>
@@ -254,14 +255,21 @@ void EditorModel::restore(const EditState& step)
     }
 }
 
-// Renders every match cut's frames ahead of playback, off the main thread.
-void EditorModel::prewarmMatchCuts()
-{
-    if (!project_.matchCuts) return;
-    for (const MatchCut& cut : *project_.matchCuts) prewarm(cut);
-}
-
 namespace {
+
+// The cards placed (ascending by start) in the order playback from
+// `playhead` reaches them: the one under it and those after it, then those
+// before it, the nearest first.
+std::vector<MatchCut> nearestFirst(std::vector<PlacedMatchCut> placed, double playhead)
+{
+    const auto end = [](const PlacedMatchCut& p) { return p.start + p.cut.duration; };
+    const auto behind = std::stable_partition(placed.begin(), placed.end(), [&](const PlacedMatchCut& p) { return end(p) > playhead; });
+    std::stable_sort(behind, placed.end(), [&](const PlacedMatchCut& a, const PlacedMatchCut& b) { return end(a) > end(b); });
+    std::vector<MatchCut> cuts;
+    cuts.reserve(placed.size());
+    for (PlacedMatchCut& p : placed) cuts.push_back(std::move(p.cut));
+    return cuts;
+}
 
 // The pages' own worker, one thread at low priority: drawing a card's pages
 // takes seconds, and in the shared pool it would hold up the editor's own
@@ -286,13 +294,22 @@ QThreadPool& pagePool()
 
 }  // namespace
 
-void EditorModel::prewarm(const MatchCut& cut)
+// Playback reaches the cards in timeline order, not in the project's; with
+// more pages than the cache holds, those it reaches last are left to be
+// drawn as they are reached.
+void EditorModel::prewarmMatchCuts()
+{
+    if (!project_.matchCuts || project_.matchCuts->empty()) return;
+    prewarm(nearestFirst(Timeline::place(*project_.matchCuts, {}, plan_).cuts, currentTime_));
+}
+
+void EditorModel::prewarm(std::vector<MatchCut> cuts)
 {
     if (!services_.pictures) return;
     const Size size = renderSize(project_.aspect);
     QPointer<EditorModel> self(this);
-    startOn(pagePool(), [self, pictures = services_.pictures, cut, size] {
-        pictures->prewarm(cut, {size.width, size.height});
+    startOn(pagePool(), [self, pictures = services_.pictures, cuts = std::move(cuts), size] {
+        pictures->prewarm(cuts, {size.width, size.height});
         // The player may have learned that the card's stretch is dear while
         // its pages were drawn as reached; a replay would be paced by that.
         postTo(QCoreApplication::instance(), [self] {

@@ -40,7 +40,7 @@ Uuid EditorModel::addMatchCut(MatchCut cut, double at)
         if (!p.matchCuts) p.matchCuts.emplace();
         p.matchCuts->push_back(cut);
     });
-    prewarm(cut);
+    prewarm({cut});
     setTimelineSelection(TimelineItem{TimelineItem::Kind::matchCut, id});
     timelineItemsChanged();
     return id;
@@ -58,7 +58,7 @@ void EditorModel::updateMatchCut(Uuid id, bool recordUndo, const std::function<v
     if (!sameFrames(before, *it) && services_.pictures) {
         // A burst of edits renders the frames once, for the last state.
         prewarmTask_.bind(services_.clock);
-        prewarmTask_.start(0.3, [this, cut = *it] { prewarm(cut); });
+        prewarmTask_.start(0.3, [this, cut = *it] { prewarm({cut}); });
     }
     timelineItemsChanged();
 }

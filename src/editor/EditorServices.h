@@ -132,10 +132,12 @@ class EditorPictures {
 public:
     virtual ~EditorPictures() = default;
 
-    // Draws every page of one match cut at `size` into the shared frame cache
-    // the compositor draws them from, and returns once they are there.
-    // Worker thread.
-    virtual void prewarm(const MatchCut& cut, RenderSize size) = 0;
+    // Draws the pages of match cuts at `size` into the shared frame cache the
+    // compositor draws them from, card by card in the order given, and
+    // returns once they are there. No more are drawn than the cache holds,
+    // and the first cards' pages are the last of them to leave it. Worker
+    // thread.
+    virtual void prewarm(const std::vector<MatchCut>& cuts, RenderSize size) = 0;
 };
 
 // Wall time and single-shot timers, so tests can step time by hand.

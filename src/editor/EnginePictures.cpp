@@ -6,9 +6,9 @@
 
 namespace vt {
 
-void EnginePictures::prewarm(const MatchCut& cut, RenderSize size)
+void EnginePictures::prewarm(const std::vector<MatchCut>& cuts, RenderSize size)
 {
-    MatchCutRenderer::prewarm(cut, QSize(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))));
+    MatchCutRenderer::prewarm(cuts, QSize(static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))));
 }
 
 }  // namespace vt

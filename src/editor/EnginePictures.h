@@ -8,7 +8,7 @@ namespace vt {
 
 class EnginePictures final : public EditorPictures {
 public:
-    void prewarm(const MatchCut& cut, RenderSize size) override;
+    void prewarm(const std::vector<MatchCut>& cuts, RenderSize size) override;
 };
 
 }  // namespace vt

@@ -151,6 +151,7 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
     // to its own; the pictures after it pay neither, so its time says nothing
     // of how far ahead playing must compose.
     bool first = true;
+    Measured measured;
     double catchUpUntil = -1;  // output time
     double startClock = 0;
     bool wasPlaying = false;
@@ -161,7 +162,7 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
             changed_.wait(lock, [&] { return generation_ != generation || queue_.size() < queueCapacity; });
             if (generation_ != generation) return;
             const std::int64_t next = k;
-            k = nextPicture(k, last, fps);
+            k = nextPicture(k, last, fps, measured);
             if (double(k) / fps >= item.duration && k > 0) {
                 composedAll_ = true;
                 changed_.notify_all();
@@ -187,7 +188,7 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
         // where the clock will be when the next picture is done. Paused, or
         // with the clock waiting for each picture, it moves by other rules.
         if (!std::exchange(first, false) && wasPlaying && rate_ > 0 && !stepped_)
-            learnComposeTime(time, (clock_ - startClock) / rate_);
+            learnComposeTime(time, (clock_ - startClock) / rate_, measured);
         queue_.push_back({time, std::move(image)});
         changed_.notify_all();
     }
@@ -200,15 +201,33 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
 // each candidate is judged by the cost learned for its own stretch. Half a
 // frame more lets a picture that takes a little longer than usual still
 // arrive in time.
-std::int64_t Player::nextPicture(std::int64_t k, std::int64_t last, double fps)
+//
+// A cost learned on an earlier run may be stale: learned while the machine
+// was busy, or before a card's pages were drawn ahead. Passing over a whole
+// stretch on such a cost would never measure it again, so a stretch not yet
+// measured on this run gets one picture, aimed as if its cost were unknown.
+// A stretch that is dear indeed shows that one picture late, as on the
+// first run, and its cost is then known again for the rest of the run.
+std::int64_t Player::nextPicture(std::int64_t k, std::int64_t last, double fps, const Measured& measured)
 {
     if (rate_ <= 0 || k > last) return k;
     const double unknown = cheapestComposeSeconds();
-    const auto readyAt = [&](std::int64_t j) {
-        return stepped_ ? clock_ : clock_ + rate_ * composeSecondsAt(double(j) / fps, unknown) + 0.5 / fps;
-    };
+    // The first picture still on screen when one costing `seconds` is done.
+    const auto firstInTime = [&](double seconds) { return frameAt(clock_ + rate_ * seconds + 0.5 / fps, fps); };
+    const auto stretchOfFrame = [&](std::int64_t j) { return stretchOf(double(j) / fps); };
     auto due = std::max(k, std::min(frameAt(clock_, fps), last));
-    while (due < last && frameAt(readyAt(due), fps) > due) ++due;
+    auto stretchStart = due;
+    while (!stepped_ && due < last && firstInTime(composeSecondsAt(double(due) / fps, unknown)) > due) {
+        if (stretchOfFrame(due + 1) != stretchOfFrame(due)) {
+            const auto probe = std::max(stretchStart, firstInTime(unknown));
+            if (!measured.contains(stretchOfFrame(due)) && probe <= due) {
+                due = probe;
+                break;
+            }
+            stretchStart = due + 1;
+        }
+        ++due;
+    }
     dropped_ += due - k;
     return due;
 }
@@ -234,14 +253,17 @@ double Player::cheapestComposeSeconds() const
 // Each estimate follows each picture halfway, slower or faster alike: a
 // picture that comes late still shows, just behind the sound, and one that
 // comes early waits for the sound with the screen unchanged, so guessing
-// short costs no more than guessing long (when a title card's pages are
-// drawn ahead in the background, its pictures get far cheaper at once). A
-// sound device moves the clock in bursts; the estimates smooth them out. A
-// stretch's first picture is all that is known of it, so it is taken as it is.
-void Player::learnComposeTime(double time, double seconds)
+// short costs no more than guessing long. A sound device moves the clock in
+// bursts; the estimates smooth them out. A stretch's first picture of a run
+// is taken as it is: what it cost on an earlier run may no longer hold (the
+// machine was busy then, or a title card's pages have since been drawn ahead
+// into a cache), and halfway towards it would aim the rest of the stretch
+// far too far ahead.
+void Player::learnComposeTime(double time, double seconds, Measured& measured)
 {
-    if (auto [stretch, added] = stretchComposeSeconds_.try_emplace(stretchOf(time), seconds); !added)
-        stretch->second += (seconds - stretch->second) * 0.5;
+    const std::int64_t stretch = stretchOf(time);
+    double& cost = stretchComposeSeconds_.try_emplace(stretch, seconds).first->second;
+    cost = measured.insert(stretch).second ? seconds : cost + (seconds - cost) * 0.5;
 }
 
 void Player::forgetComposeCosts()

@@ -11,7 +11,10 @@
 // by the time they could be ready and composes the one for where the clock
 // will be then, as learned from how far the clock moved while earlier
 // pictures of the same stretch of the timeline were composed (a title card
-// costs far more than the plain video around it). The screen shows the
+// costs far more than the plain video around it). Each run over a stretch
+// measures it anew: one learned so dear that it would be passed over whole
+// still gets a picture, aimed as if its cost were unknown, so a cost learned
+// while the machine was busy never skips it for good. The screen shows the
 // newest finished picture at or before the clock, however late it came, so
 // it keeps moving when every picture is late; only a picture that a newer
 // one overtook before it could show is passed over. Skipped and overtaken
@@ -36,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace vt {
@@ -111,10 +115,12 @@ private:
     void restartPictures();  // with lock_ held
     void composeLoop();
     void composeFrom(CompositionVideo& video, const PlayerItem& item, std::uint64_t generation, double from);
-    std::int64_t nextPicture(std::int64_t k, std::int64_t last, double fps);  // with lock_ held
-    double composeSecondsAt(double time, double unknown) const;               // with lock_ held
-    double cheapestComposeSeconds() const;                                    // with lock_ held
-    void learnComposeTime(double time, double seconds);                       // with lock_ held
+    // The stretches whose cost one run of the composer has measured.
+    using Measured = std::set<std::int64_t>;
+    std::int64_t nextPicture(std::int64_t k, std::int64_t last, double fps, const Measured& measured);  // with lock_ held
+    double composeSecondsAt(double time, double unknown) const;                                         // with lock_ held
+    double cheapestComposeSeconds() const;                                                              // with lock_ held
+    void learnComposeTime(double time, double seconds, Measured& measured);                             // with lock_ held
     void forgetCosts();                                                       // with lock_ held
     bool holdsPictureForClock() const;                                        // with lock_ held
     QImage takeFrame(std::unique_lock<std::mutex>& lock, bool wait);

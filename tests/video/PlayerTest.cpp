@@ -384,8 +384,8 @@ TEST(Player, PicturesAreAimedByWhatTheirStretchOfTheTimelineCosts)
 }
 
 // A title card from 1.0 s to 1.5 s whose pages each cost 800 ms of sound to
-// draw, the rest 30 ms, at 10 frames a second: each look records the clock
-// and the picture on screen.
+// draw (or as many 10 ms blocks as asked), the rest 30 ms, at 10 frames a
+// second: each look records the clock and the picture on screen.
 struct DearCard {
     static constexpr double end = 1.5;
     static bool onCard(double t) { return t >= 1.0 - 1e-9 && t < end - 1e-9; }
@@ -394,13 +394,14 @@ struct DearCard {
         int shown;
     };
     TempDir dir;
+    int pageBlocks;
     bool drawnAhead = false;  // the card's pages cost no more than the rest
     std::vector<Look> looks;  // on the composing thread
     std::promise<void> composedLast;
-    SlowComposer slow{[this](double t) { return onCard(t) && !drawnAhead ? 80 : 3; }, 480};  // 10 ms blocks
+    SlowComposer slow{[this](double t) { return onCard(t) && !drawnAhead ? pageBlocks : 3; }, 480};  // 10 ms blocks
     Player player;
 
-    DearCard()
+    explicit DearCard(int pageBlocks = 80) : pageBlocks(pageBlocks)
     {
         slow.player = &player;
         slow.look = [this] {
@@ -475,6 +476,34 @@ TEST(Player, AReplayOverPagesDrawnAheadIsNotPacedByWhatTheyCostBefore)
         EXPECT_LT(l.clock - l.shown / 10.0, 0.1 + 1e-6) << "picture " << l.shown << " shown at " << l.clock;
     }
     for (int k = 10; k < 15; ++k) EXPECT_TRUE(shown.contains(k)) << "page " << k << " never showed";
+}
+
+TEST(Player, AStretchLearnedAsDearIsMeasuredAgainOnTheNextRun)
+{
+    // The card's pages cost a second each on the first run, as on a busy
+    // machine; then they get cheap, and nobody tells the player. Played
+    // again, the card's stretch is composed and measured anew rather than
+    // passed over on its old cost: the picture never stands still longer
+    // than 250 ms, and the card shows.
+    DearCard card(100);
+    ASSERT_TRUE(card.playedThrough());
+    card.drawnAhead = true;
+    card.replay();
+    ASSERT_TRUE(card.playedThrough());
+    ASSERT_FALSE(card.looks.empty());
+    double changed = card.looks.front().clock, longest = 0;
+    int shown = card.looks.front().shown;
+    bool cardShown = false;
+    for (const DearCard::Look& l : card.looks) {
+        if (l.shown != shown) {
+            shown = l.shown;
+            changed = l.clock;
+        }
+        longest = std::max(longest, l.clock - changed);
+        cardShown = cardShown || DearCard::onCard(l.shown / 10.0);
+    }
+    EXPECT_LE(longest, 0.25) << "the longest the picture stood still, in seconds of sound";
+    EXPECT_TRUE(cardShown);
 }
 
 TEST(Player, PausingShowsThePictureForTheClockEvenOneThatWasSkipped)

@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vt {
 
@@ -65,13 +66,38 @@ std::int64_t frameCountOf(const MatchCut& cut) { return std::min<std::int64_t>(c
 
 std::uint64_t safeSeed(const MatchCut& cut) { return static_cast<std::uint64_t>(std::max<std::int64_t>(cut.seed, 0)); }
 
-// The frame cache: JPEG data by key, the order of first insertion, and the
-// last frame produced or decoded.
+constexpr std::size_t kCacheFrames = 120;
+
+// The frame cache: JPEG data by key, the keys in the order they were last
+// used (the least recently used first, the first to go when it is full), and
+// the last frame produced or decoded.
 struct Cache {
+    struct Entry {
+        QByteArray jpeg;
+        std::list<std::string>::iterator used;
+    };
     std::mutex lock;
-    std::unordered_map<std::string, QByteArray> data;
-    std::deque<std::string> order;
+    std::unordered_map<std::string, Entry> data;
+    std::list<std::string> order;
     std::optional<std::pair<std::string, QImage>> decoded;
+
+    // Marks the frame under `key` as just used; false when none is kept.
+    bool renew(const std::string& key)
+    {
+        const auto hit = data.find(key);
+        if (hit == data.end()) return false;
+        order.splice(order.end(), order, hit->second.used);
+        return true;
+    }
+    void keep(const std::string& key, QByteArray jpeg)
+    {
+        if (!renew(key)) data[key].used = order.insert(order.end(), key);
+        data[key].jpeg = std::move(jpeg);
+        while (order.size() > kCacheFrames) {
+            data.erase(order.front());
+            order.pop_front();
+        }
+    }
 };
 
 Cache& cache()
@@ -81,26 +107,27 @@ Cache& cache()
     return *c;
 }
 
-constexpr std::size_t kCacheFrames = 120;
-
 // The cached drawing of the frame keyed `key` (drawn `size` large) at the
-// smallest larger size of the same shape; empty when there is none. With
-// the cache's lock held.
-QByteArray largerDrawing(const Cache& c, const std::string& key, QSize size)
+// smallest larger size of the same shape, marked as used; empty when there
+// is none. With the cache's lock held.
+QByteArray largerDrawing(Cache& c, const std::string& key, QSize size)
 {
     const std::string frame = key.substr(0, key.rfind('|') + 1);  // the key without its size
-    QByteArray best;
+    const std::string* bestKey = nullptr;
     long long bestArea = 0;
-    for (const auto& [other, jpeg] : c.data) {
+    for (const auto& [other, entry] : c.data) {
         if (other.size() <= frame.size() || other.compare(0, frame.size(), frame) != 0) continue;
         int w = 0, h = 0;
         if (std::sscanf(other.c_str() + frame.size(), "%dx%d", &w, &h) != 2 || w < size.width() || h < size.height()) continue;
         if (std::abs(double(w) * size.height() - double(h) * size.width()) > 0.01 * double(w) * size.height()) continue;
-        if (best.isEmpty() || 1LL * w * h < bestArea) {
-            best = jpeg;
+        if (!bestKey || 1LL * w * h < bestArea) {
+            bestKey = &other;
             bestArea = 1LL * w * h;
         }
     }
+    if (!bestKey) return {};
+    QByteArray best = c.data.at(*bestKey).jpeg;
+    c.renew(*bestKey);
     return best;
 }
 
@@ -272,8 +299,8 @@ QSize cacheSize(QSize size)
             std::max(1, static_cast<int>(std::lround(q * size.height())))};
 }
 
-// Draws frame `index` at `render` and keeps it under `key`, the oldest frame
-// leaving once the cache is full.
+// Draws frame `index` at `render` and keeps it under `key`, the least
+// recently used frame leaving once the cache is full.
 std::optional<QImage> drawAndKeep(const MatchCut& cut, std::int64_t index, QSize render, const std::string& key)
 {
     const auto drawn = frame(cut, index, render);
@@ -284,13 +311,8 @@ std::optional<QImage> drawAndKeep(const MatchCut& cut, std::int64_t index, QSize
     drawn->save(&buffer, "JPG", 92);
     Cache& c = cache();
     const std::lock_guard guard(c.lock);
-    if (!c.data.contains(key)) c.order.push_back(key);
-    c.data[key] = jpeg;
+    c.keep(key, std::move(jpeg));
     c.decoded = {key, *drawn};
-    if (c.order.size() > kCacheFrames) {
-        c.data.erase(c.order.front());
-        c.order.pop_front();
-    }
     return drawn;
 }
 
@@ -305,10 +327,14 @@ std::optional<QImage> cachedFrame(const MatchCut& cut, std::int64_t index, QSize
     QByteArray larger;
     {
         const std::lock_guard guard(c.lock);
-        if (c.decoded && c.decoded->first == key) return enlarged(c.decoded->second, size);
+        if (c.decoded && c.decoded->first == key) {
+            c.renew(key);
+            return enlarged(c.decoded->second, size);
+        }
         if (const auto hit = c.data.find(key); hit != c.data.end()) {
+            c.renew(key);
             QImage image;
-            if (image.loadFromData(hit->second, "JPG")) {
+            if (image.loadFromData(hit->second.jpeg, "JPG")) {
                 image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
                 c.decoded = {key, image};
                 return enlarged(image, size);
@@ -330,15 +356,32 @@ std::optional<QImage> cachedFrame(const MatchCut& cut, std::int64_t index, QSize
     return enlarged(*drawn, size);
 }
 
-void prewarm(const MatchCut& cut, QSize size)
+void prewarm(const std::vector<MatchCut>& cuts, QSize size)
 {
     if (size.width() < 1 || size.height() < 1) return;
     const QSize render = cacheSize(size);
-    for (std::int64_t i = 0; i < frameCountOf(cut); ++i) {
-        // A frame already kept is not decoded only to be thrown away.
-        const std::string key = frameKey(cut, i, render);
-        if (!cacheHolds(key)) drawAndKeep(cut, i, render, key);
+    Cache& c = cache();
+    std::vector<std::string> pages;  // in the order playback needs them
+    std::unordered_set<std::string> counted;
+    for (const MatchCut& cut : cuts) {
+        for (std::int64_t i = 0; i < frameCountOf(cut) && pages.size() < kCacheFrames; ++i) {
+            std::string key = frameKey(cut, i, render);
+            if (!counted.insert(key).second) continue;  // another card with the same pages
+            // A frame already kept is not decoded only to be thrown away.
+            bool kept = false;
+            {
+                const std::lock_guard guard(c.lock);
+                kept = c.renew(key);
+            }
+            if (!kept) drawAndKeep(cut, i, render, key);
+            pages.push_back(std::move(key));
+        }
     }
+    // Drawn in order, the first pages would be the first to go: marked as
+    // used from the last to the first, the pages playback reaches last leave
+    // first when the cache makes room.
+    const std::lock_guard guard(c.lock);
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) c.renew(*page);
 }
 
 bool cacheHolds(const std::string& key)

@@ -3,7 +3,8 @@
 // looks, frame by frame. Every frame is derived from the card's fields, the
 // frame's index and the output size, with a seeded generator making the
 // random choices, so a frame is the same each time it is drawn. Frames are
-// kept as JPEG data in one process-wide cache of 120 frames.
+// kept as JPEG data in one process-wide cache of 120 frames; the least
+// recently used leaves first.
 //
 // Geometry: frame pixels, origin at the bottom-left, y growing upward.
 // Thread-safe; any number of render threads at once.
@@ -92,10 +93,12 @@ bool cacheHolds(const std::string& key);
 // card fades out over its last 0.12 s.
 std::optional<QImage> image(const PlacedMatchCut& placed, double elapsed, QSize size);
 
-// Draws every frame of the card that the cache lacks into it, in order, on
-// the calling thread, and returns once they are all there (or could not be
-// drawn).
-void prewarm(const MatchCut& cut, QSize size);
+// Draws the frames of the cards that the cache lacks into it, card by card
+// in the order given (the ones playback reaches first, first), on the
+// calling thread, and returns once they are all there (or could not be
+// drawn). No more frames are drawn ahead than the cache holds, and once they
+// are in, the first card's frames are the last of them to leave.
+void prewarm(const std::vector<MatchCut>& cuts, QSize size);
 
 // Frames 0 to 9 drawn without the cache, leaving out any that fail.
 std::vector<QImage> previewFrames(const MatchCut& cut, QSize size);

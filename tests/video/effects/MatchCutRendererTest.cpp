@@ -157,22 +157,24 @@ TEST(MatchCutRenderer, LargeFramesAreDrawnAtTheShortSideLimitAndEnlarged)
     EXPECT_EQ(big->size(), QSize(2160, 3840));
 }
 
-TEST(MatchCutRenderer, CacheKeepsTheLatest120Frames)
+TEST(MatchCutRenderer, CacheKeepsThe120FramesLastUsed)
 {
     MatchCut c = card(MatchCut::Style::signs, "evict");
     c.duration = 20;  // 140 frames
     const QSize tiny(16, 16);
     auto key = [&](int i) { return MatchCutRenderer::frameKey(c, i, tiny); };
-    const auto first = MatchCutRenderer::cachedFrame(c, 0, tiny);
-    for (int i = 1; i < 120; ++i) MatchCutRenderer::cachedFrame(c, i, tiny);
+    MatchCutRenderer::cachedFrame(c, 0, tiny);
+    const auto second = MatchCutRenderer::cachedFrame(c, 1, tiny);
+    for (int i = 2; i < 120; ++i) MatchCutRenderer::cachedFrame(c, i, tiny);
     EXPECT_TRUE(MatchCutRenderer::cacheHolds(key(0)));
-    MatchCutRenderer::cachedFrame(c, 0, tiny);  // a hit does not renew it
+    MatchCutRenderer::cachedFrame(c, 0, tiny);  // a use keeps it
     MatchCutRenderer::cachedFrame(c, 120, tiny);
-    EXPECT_FALSE(MatchCutRenderer::cacheHolds(key(0)));
-    EXPECT_TRUE(MatchCutRenderer::cacheHolds(key(1)));
+    EXPECT_TRUE(MatchCutRenderer::cacheHolds(key(0)));
+    EXPECT_FALSE(MatchCutRenderer::cacheHolds(key(1))) << "not used since it was drawn";
+    EXPECT_TRUE(MatchCutRenderer::cacheHolds(key(2)));
     EXPECT_TRUE(MatchCutRenderer::cacheHolds(key(120)));
     // Drawn again after eviction, it is the same picture.
-    EXPECT_EQ(*MatchCutRenderer::cachedFrame(c, 0, tiny), *first);
+    EXPECT_EQ(*MatchCutRenderer::cachedFrame(c, 1, tiny), *second);
     EXPECT_EQ(MatchCutRenderer::previewFrames(c, tiny).size(), 10u);
 }
 
@@ -181,7 +183,7 @@ TEST(MatchCutRenderer, WarmUpFillsTheCache)
     MatchCut c = card(MatchCut::Style::signs, "warm");
     c.duration = 0.5;  // 4 frames
     const QSize tiny(20, 36);
-    MatchCutRenderer::prewarm(c, tiny);
+    MatchCutRenderer::prewarm({c}, tiny);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(MatchCutRenderer::cacheHolds(MatchCutRenderer::frameKey(c, i, tiny))) << i;
 }
 
