@@ -63,6 +63,22 @@ inline EditorModel& openTalk(Shell& shell, double seconds, std::optional<Inspect
     return editor;
 }
 
+// A project on a real video of 56 s whose words run in twenty short
+// paragraphs, so the transcript is far longer than the dock.
+inline Project longTalk(const std::filesystem::path& dir)
+{
+    Project project;
+    project.name = "Long";
+    project.videoPath = makeClip(dir / "long.mp4", std::nullopt, 56).string();
+    project.sourceDuration = 56;
+    for (int p = 0; p < 20; ++p)
+        for (int w = 0; w < 6; ++w) {
+            const double start = p * 2.75 + w * 0.1;
+            project.words.push_back(timedWord("word" + std::to_string(p) + "x" + std::to_string(w), start, start + 0.09));
+        }
+    return project;
+}
+
 // The shown button of the window whose text holds `text`; none when absent.
 inline QAbstractButton* shownButton(QWidget& window, const QString& text)
 {

@@ -1,0 +1,138 @@
+// Edges the eye follows on the window: values in a list end on one line,
+// cards' titles start on one line, a field's frame is drawn whole, and the
+// window's glow fades out instead of stopping at a line. At the usual text
+// size and, run again by ctest, at 150 %.
+#include "ShellScreens.h"
+#include "TextFit.h"
+
+#include "ui/editor/PreviewPanel.h"
+#include "ui/home/WelcomeStep.h"
+#include "ui/inspector/ExportView.h"
+#include "ui/inspector/ThumbnailView.h"
+#include "ui/theme/TextFitting.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vt {
+namespace {
+
+using test::Shell;
+
+// The ink of the text `widget` draws, in the window's coordinates.
+QRectF inkOf(const QList<test::DrawnText>& drawn, QWidget* widget)
+{
+    QRectF ink;
+    for (const test::DrawnText& t : drawn)
+        if (t.widget == widget) ink |= t.local;
+    return ink.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+}
+
+TEST(ScreenEdges, TheExportListsValuesEndOnOneLine)
+{
+    Shell shell;
+    test::openTalk(shell, 4, InspectorTab::exportTab);
+    auto* view = shell.window.findChild<ui::ExportView*>();
+    ASSERT_TRUE(view);
+    const auto& values = view->parts().includedValues;
+    ASSERT_FALSE(values.empty());
+    // The list is brought into view, as the user scrolls to it.
+    for (QWidget* up = values.back()->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(values.back(), 0, 20);
+    test::settle();
+    const auto drawn = test::drawnTexts(shell.window);
+    std::vector<std::pair<QString, double>> rights;
+    for (ElidedLabel* value : values) {
+        if (value->fullText().isEmpty()) continue;  // a look without a name
+        const QRectF ink = inkOf(drawn, value);
+        ASSERT_FALSE(ink.isEmpty()) << value->fullText().toStdString() << " is not drawn";
+        rights.emplace_back(value->text(), ink.right());
+    }
+    ASSERT_GE(rights.size(), 5u);
+    const auto [least, most] = std::minmax_element(rights.begin(), rights.end(),
+                                                   [](const auto& a, const auto& b) { return a.second < b.second; });
+    // Glyphs end their ink a pixel or so apart.
+    EXPECT_LE(most->second - least->second, 2.5) << "\"" << least->first.toStdString() << "\" ends at " << least->second
+                                                 << ", \"" << most->first.toStdString() << "\" at " << most->second;
+}
+
+TEST(ScreenEdges, TheThumbnailFieldShowsItsWholeFrame)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 4, InspectorTab::thumbnail);
+    // The headline is written once frames were found.
+    editor.findThumbnails();
+    ASSERT_TRUE(test::waitFor([&] { return !editor.thumbCandidates().empty() && !editor.thumbBusy(); }));
+    test::settle();
+    auto* view = shell.window.findChild<ui::ThumbnailView*>();
+    ASSERT_TRUE(view);
+    QPlainTextEdit* field = view->parts().text;
+    ASSERT_TRUE(field && field->isVisible());
+    const QRect frame(field->mapTo(&shell.window, QPoint(0, 0)), field->size());
+    // Every widget it sits in, up to the panel, holds the frame whole.
+    for (QWidget* up = field->parentWidget(); up && up != view; up = up->parentWidget()) {
+        const QRect room(up->mapTo(&shell.window, QPoint(0, 0)), up->size());
+        EXPECT_TRUE(room.contains(frame)) << up->metaObject()->className() << " " << room.x() << "," << room.y() << " "
+                                          << room.width() << "x" << room.height() << " cuts the frame at " << frame.x()
+                                          << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+    test::shoot("thumbnail-field");
+}
+
+TEST(ScreenEdges, TheWelcomeCardsTitlesShareATop)
+{
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    shell.app.setScreen(Screen::welcome);
+    WelcomeStep* welcome = nullptr;
+    ASSERT_TRUE(test::waitFor([&] {
+        welcome = shell.window.findChild<WelcomeStep*>();
+        return welcome && welcome->isVisible() && !shell.root.isFading();
+    }));
+    test::settle();
+    const auto drawn = test::drawnTexts(shell.window);
+    std::vector<std::pair<QString, double>> tops;
+    for (const char* title : {"Edit video like a doc", "100% on this computer", "The whole post"})
+        for (QLabel* label : welcome->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == title) tops.emplace_back(title, label->mapTo(&shell.window, QPoint(0, 0)).y());
+    ASSERT_EQ(tops.size(), 3u);
+    for (const auto& [title, top] : tops)
+        EXPECT_EQ(top, tops.front().second) << title.toStdString() << " against " << tops.front().first.toStdString();
+    test::shoot("welcome-cards");
+}
+
+// Down the stage's side, beside the picture, the background changes by at
+// most a level from one row to the next: no edge where a glow stops.
+TEST(ScreenEdges, TheStageBackgroundFadesWithoutAnEdge)
+{
+    Shell shell;
+    test::openTalk(shell, 4);
+    auto* preview = shell.root.editorScreen()->findChild<ui::PreviewPanel*>();
+    ASSERT_TRUE(preview);
+    QWidget* stage = preview->surface()->parentWidget();
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        test::settle();
+        const QImage window = shell.window.grab().toImage();
+        const double ratio = window.devicePixelRatio();
+        const int x = int((stage->mapTo(&shell.window, QPoint(6, 0)).x()) * ratio);
+        const int top = int(stage->mapTo(&shell.window, QPoint(0, 0)).y() * ratio);
+        const int bottom = int(stage->mapTo(&shell.window, QPoint(0, stage->height())).y() * ratio) - 1;
+        int worst = 0, at = top;
+        for (int y = top; y < bottom; ++y) {
+            const int step = std::abs(qGray(window.pixel(x, y + 1)) - qGray(window.pixel(x, y)));
+            if (step > worst) worst = step, at = y;
+        }
+        EXPECT_LE(worst, 1) << look << ": a step of " << worst << " levels at y " << at << " down the stage from "
+                            << top << " to " << bottom;
+    }
+    Appearances::apply("system");
+}
+
+}  // namespace
+}  // namespace vt
