@@ -2,6 +2,7 @@
 // cards' titles start on one line, a field's frame is drawn whole, and the
 // window's glow fades out instead of stopping at a line. At the usual text
 // size and, run again by ctest, at 150 %.
+#include "DrawnColours.h"
 #include "ShellScreens.h"
 #include "TextFit.h"
 
@@ -80,6 +81,18 @@ TEST(ScreenEdges, TheThumbnailFieldShowsItsWholeFrame)
         EXPECT_TRUE(room.contains(frame)) << up->metaObject()->className() << " " << room.x() << "," << room.y() << " "
                                           << room.width() << "x" << room.height() << " cuts the frame at " << frame.x()
                                           << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+    // And its frame is drawn on both sides, however the desktop scales:
+    // beside the middle of each side, a pixel stands out from the field.
+    const QImage window = shell.window.grab().toImage();
+    const double ratio = window.devicePixelRatio();
+    const int middle = int((frame.center().y()) * ratio);
+    const QRgb inside = window.pixel(int(frame.center().x() * ratio), middle);
+    for (const auto& [side, x] : {std::pair{"left", frame.left()}, std::pair{"right", frame.right() + 1}}) {
+        double most = 1;
+        for (int dx = -3; dx <= 3; ++dx)
+            most = std::max(most, test::contrast(window.pixel(std::clamp(int(x * ratio) + dx, 0, window.width() - 1), middle), inside));
+        EXPECT_GE(most, 1.2) << "no frame on the field's " << side;
     }
     test::shoot("thumbnail-field");
 }
