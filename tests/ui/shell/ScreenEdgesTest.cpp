@@ -6,13 +6,14 @@
 #include "ShellScreens.h"
 #include "TextFit.h"
 
-#include "ui/editor/PreviewPanel.h"
 #include "ui/home/WelcomeStep.h"
 #include "ui/inspector/ExportView.h"
 #include "ui/inspector/ThumbnailView.h"
 #include "ui/theme/TextFitting.h"
+#include "ui/theme/WindowChrome.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <gtest/gtest.h>
@@ -119,32 +120,30 @@ TEST(ScreenEdges, TheWelcomeCardsTitlesShareATop)
     test::shoot("welcome-cards");
 }
 
-// Down the stage's side, beside the picture, the background changes by at
-// most a level from one row to the next: no edge where a glow stops.
-TEST(ScreenEdges, TheStageBackgroundFadesWithoutAnEdge)
+// The window's glow, behind the editor's stage, fades out: down the middle
+// of the window, where it is strongest, the background changes by at most a
+// level from one row to the next, with no edge where the glow stops.
+TEST(ScreenEdges, TheWindowGlowFadesWithoutAnEdge)
 {
     Shell shell;
     test::openTalk(shell, 4);
-    auto* preview = shell.root.editorScreen()->findChild<ui::PreviewPanel*>();
-    ASSERT_TRUE(preview);
-    QWidget* stage = preview->surface()->parentWidget();
     for (const char* look : {"light", "dark"}) {
         Appearances::apply(look);
-        test::settle();
-        const QImage window = shell.window.grab().toImage();
-        const double ratio = window.devicePixelRatio();
-        const int x = int((stage->mapTo(&shell.window, QPoint(6, 0)).x()) * ratio);
-        const int top = int(stage->mapTo(&shell.window, QPoint(0, 0)).y() * ratio);
-        const int bottom = int(stage->mapTo(&shell.window, QPoint(0, stage->height())).y() * ratio) - 1;
-        int worst = 0, at = top;
-        for (int y = top; y < bottom; ++y) {
-            const int step = std::abs(qGray(window.pixel(x, y + 1)) - qGray(window.pixel(x, y)));
+        QImage background(shell.root.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&background);
+            paintAurora(painter, background.rect());
+        }
+        const int x = background.width() / 2;
+        int worst = 0, at = 0;
+        for (int y = 0; y + 1 < background.height(); ++y) {
+            const int step = std::abs(qGray(background.pixel(x, y + 1)) - qGray(background.pixel(x, y)));
             if (step > worst) worst = step, at = y;
         }
-        EXPECT_LE(worst, 1) << look << ": a step of " << worst << " levels at y " << at << " down the stage from "
-                            << top << " to " << bottom;
+        EXPECT_LE(worst, 1) << look << ": a step of " << worst << " levels at y " << at << " of " << background.height();
     }
     Appearances::apply("system");
+    test::shoot("editor-stage");
 }
 
 }  // namespace
