@@ -5,6 +5,7 @@
 #include "ShellScreens.h"
 
 #include "export/ExportAction.h"
+#include "support/SliderKnob.h"
 #include "ui/editor/SubtitleList.h"
 #include "ui/editor/TranscriptDock.h"
 #include "ui/editor/WordChip.h"
@@ -19,7 +20,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpontaneKeyEvent>
-#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -51,12 +51,7 @@ const QPoint kNotchDown(0, -120), kNotchUp(0, 120);
 TEST(Wheel, ANotchScrollsTheTranscriptByLinesInBothDockViews)
 {
     Shell shell;
-    const Project project = test::longTalk(shell.home.dir.path());
-    ProjectStore::save(project);
-    shell.app.open(project);
-    ASSERT_TRUE(shell.waitForPlayer());
-    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
-    ASSERT_TRUE(test::waitFor([&] { return !shell.root.editorTips(); }));
+    test::openLongTalk(shell);
     test::settle();  // the tips are gone from over the dock
     ui::TranscriptDock& dock = *shell.root.editorScreen()->dock();
 
@@ -108,14 +103,7 @@ void clickToFocus(QWidget& control)
 {
     ASSERT_TRUE(control.focusPolicy() & Qt::ClickFocus) << "a click gives no focus";
     if (auto* slider = qobject_cast<QSlider*>(&control)) {
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = option.sliderValue = slider->value();
-        const QRect knob = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-        QTest::mouseClick(slider, Qt::LeftButton, {}, knob.center());
+        QTest::mouseClick(slider, Qt::LeftButton, {}, test::knobCentre(*slider));
     } else {
         // A click on a pop-up menu opens its list, which takes the wheel
         // itself; the focus it leaves behind is what counts here.
@@ -182,6 +170,9 @@ TEST(Wheel, OverAPanelScrollsThePanelAndChangesNoValueUnlessFocused)
 {
     Shell shell;
     EditorModel& editor = test::openTalk(shell, 4, InspectorTab::exportTab);
+    // The focus is the keyboard's only in the active window.
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
     // A short window, so the panels have more than they show.
     shell.window.resize(shell.window.minimumSize());
     ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == shell.window.minimumSize(); }));

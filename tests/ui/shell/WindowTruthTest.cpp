@@ -252,13 +252,8 @@ bool activeWordShown(EditorModel& editor, ui::WordList& list)
 TEST(TranscriptOnScreen, ShowsTheSpokenWordWhenItComesBack)
 {
     Shell shell;
-    const Project project = test::longTalk(shell.home.dir.path());
-    ProjectStore::save(project);
-    shell.app.open(project);
-    ASSERT_TRUE(shell.waitForPlayer());
+    const Project project = test::openLongTalk(shell);
     EditorModel& editor = *shell.app.editor();
-    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
-    ASSERT_TRUE(test::waitFor([&] { return !shell.root.editorTips(); }));
     ui::WordList& list = *shell.root.editorScreen()->dock()->wordList();
     ASSERT_TRUE(test::waitFor([&] { return list.isVisible() && list.contentHeight() > 2 * list.viewport()->height(); }))
         << "the transcript must be longer than the dock for this test";
