@@ -1,6 +1,7 @@
 #include "ui/editor/ScrollFollow.h"
 
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,22 @@ double centreKeeping(double centre, double keepTop, double keepBottom, double ma
     // The view's top may lie anywhere from where `bottom` just shows to where `top` does.
     const double viewTop = std::clamp(centre - viewHeight / 2, bottom - viewHeight, top);
     return viewTop + viewHeight / 2;
+}
+
+void setLineStep(QScrollBar& bar, double lineHeight)
+{
+    bar.setSingleStep(std::max(1, static_cast<int>(std::lround(lineHeight))));
+}
+
+bool scrollByPixels(QScrollBar& bar, QWheelEvent& event)
+{
+    const QPoint pixels = event.pixelDelta();
+    if (pixels.isNull()) return false;
+    const int before = bar.value();
+    bar.setValue(before - pixels.y());
+    // At an end the list passes the wheel on, as the bar itself would.
+    event.setAccepted(bar.value() != before);
+    return true;
 }
 
 }  // namespace vt::ui

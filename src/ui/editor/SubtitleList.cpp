@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,13 @@ void SubtitleList::updateRange()
 {
     const double height = 2 * padY + editor_.groups().size() * (rowHeight() + rowSpacing);
     verticalScrollBar()->setPageStep(viewport()->height());
+    setLineStep(*verticalScrollBar(), rowHeight() + rowSpacing);
     verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(height)) - viewport()->height()));
+}
+
+void SubtitleList::wheelEvent(QWheelEvent* event)
+{
+    if (!scrollByPixels(*verticalScrollBar(), *event)) QAbstractScrollArea::wheelEvent(event);
 }
 
 void SubtitleList::paintEvent(QPaintEvent*)

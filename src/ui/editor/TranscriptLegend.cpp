@@ -52,7 +52,7 @@ void LegendSample::paintEvent(QPaintEvent*)
     switch (kind_) {
     case Kind::line: painter.setBrush(QColor(Theme::highlight)); painter.drawRoundedRect(box, 5, 5); break;
     case Kind::spoken:
-        painter.setBrush(QColor(Theme::accent));
+        painter.setBrush(QColor(Theme::accentFill));
         painter.drawRoundedRect(box, 5, 5);
         textColour = Theme::onAccent;
         break;

@@ -94,7 +94,7 @@ QColor WordChip::textColour() const
 QColor WordChip::bandColour() const
 {
     if (!inPlayingLine) return Qt::transparent;
-    return isActive ? QColor(Theme::accent) : QColor(Theme::highlight);
+    return isActive ? QColor(Theme::accentFill) : QColor(Theme::highlight);
 }
 
 QString WordChip::helpText() const

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,7 @@ void WordList::relayout()
     }
     contentHeight_ = y + padY;
     verticalScrollBar()->setPageStep(viewport()->height());
+    setLineStep(*verticalScrollBar(), WordChip{}.size().height() + ParagraphView::lineSpacing);
     verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(contentHeight_)) - viewport()->height()));
     syncField();
 }
@@ -318,6 +320,11 @@ bool WordList::viewportEvent(QEvent* event)
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void WordList::wheelEvent(QWheelEvent* event)
+{
+    if (!scrollByPixels(*verticalScrollBar(), *event)) QAbstractScrollArea::wheelEvent(event);
 }
 
 void WordList::showEvent(QShowEvent* event)

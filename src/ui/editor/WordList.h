@@ -69,6 +69,7 @@ public:
     void setFileChooser(FileChooser choose) { chooseFile_ = std::move(choose); }
 
 protected:
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -134,7 +134,7 @@ QWidget* HomeView::buildTopBar()
     Appearances::setStyleSheet(newProject_, [] {
         return QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 7px; padding: 0 10px; "
                               "font-weight: 600; } QPushButton:pressed { background: %3; }")
-            .arg(QColor(Theme::onAccent).name(), QColor(Theme::accent).name(), QColor(Theme::accent).darker(130).name());
+            .arg(QColor(Theme::onAccent).name(), QColor(Theme::accentFill).name(), QColor(Theme::accentFill).darker(130).name());
     });
     connect(newProject_, &QPushButton::clicked, this, [this] { app_.openPanel(); });
     row->addWidget(newProject_);

@@ -152,7 +152,11 @@ QWidget* feature(const QString& symbol, const QString& title, const QString& det
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(6);
-    layout->addWidget(ui::kit::label(symbol, 15, QFont::Medium, Theme::secondaryText, column));
+    // A symbol drawn from an emoji font has a taller line than the text's:
+    // the mark keeps the text's line, so the cards' titles share one top.
+    auto* mark = ui::kit::label(symbol, 15, QFont::Medium, Theme::secondaryText, column);
+    mark->setFixedHeight(mark->fontMetrics().height());
+    layout->addWidget(mark);
     layout->addWidget(ui::kit::wrapLabel(title, 14, QFont::DemiBold, Theme::ink, column));  // wraps only where the column is narrow
     auto* text = ui::kit::label(detail, 12.5, QFont::Normal, Theme::secondaryText, column);
     text->setWordWrap(true);

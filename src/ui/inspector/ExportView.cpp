@@ -203,7 +203,7 @@ QWidget* ExportView::buildActionBlock()
     column->setSpacing(8);
 
     p.exportButton = new PressableButton(QStringLiteral("Export"), block);
-    p.exportButton->setFill(kit::accent(), 11);
+    p.exportButton->setFill(kit::accentFill(), 11);
     p.exportButton->setTextColour(DynamicColor{kit::onAccent(), kit::onAccent()});
     QFont f = p.exportButton->font();
     f.setPointSizeF(15);

@@ -43,15 +43,41 @@ QVBoxLayout* columnUnderDivider(QWidget* holder)
     return column;
 }
 
+namespace {
+
+// Holds a text field and draws its frame round it. The style draws a field's
+// frame on the field's own edge, where a desktop that scales by a fraction
+// lets the field's content, rounded to whole pixels, paint over its right side.
+class FramedField : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* field = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!field) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(kit::border()), 1));
+        p.setBrush(field->palette().color(QPalette::Base));
+        p.drawRoundedRect(QRectF(field->geometry()).adjusted(-0.5, -0.5, 0.5, 0.5), 4, 4);
+    }
+};
+
+}  // namespace
+
 QWidget* textBox(const QString& placeholder, int verticalPadding, QWidget* parent, QPlainTextEdit** field)
 {
-    auto* holder = new QWidget(parent);
+    auto* holder = new FramedField(parent);
     auto* row = new QVBoxLayout(holder);
-    row->setContentsMargins(12, verticalPadding, 12, verticalPadding);
+    row->setContentsMargins(13, verticalPadding + 1, 13, verticalPadding + 1);
     *field = new QPlainTextEdit(holder);
+    (*field)->setFrameShape(QFrame::NoFrame);
     (*field)->setPlaceholderText(placeholder);
-    (*field)->setFixedHeight((*field)->fontMetrics().lineSpacing() * 3 + 14);
+    (*field)->setFixedHeight((*field)->fontMetrics().lineSpacing() * 3 + 12);
     row->addWidget(*field);
+    holder->field = *field;
     return holder;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/inspector/HookView.h"
 #include "ui/inspector/ItemInspector.h"
 #include "ui/inspector/MotionSection.h"
+#include "ui/inspector/PanelWheel.h"
 #include "ui/inspector/ThumbnailView.h"
 #include "ui/inspector/VoiceView.h"
 #include "ui/inspector/KitColors.h"
@@ -111,11 +112,13 @@ void InspectorPanel::refresh()
     // The panels scroll their own content, down only: a panel's vertical
     // scroll bar shows whenever there is more to see (nothing else tells that
     // a list such as the look grid goes on), the horizontal one never. Text
-    // fields inside them grow with their text and show none.
+    // fields inside them grow with their text and show none. The wheel over
+    // a panel scrolls it, whatever value control it passes over.
     for (auto* area : body_->findChildren<QAbstractScrollArea*>()) {
         const bool panel = qobject_cast<QScrollArea*>(area) != nullptr;
         area->setVerticalScrollBarPolicy(panel ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (panel) PanelWheel::guard(*area);
     }
     static_cast<QVBoxLayout*>(layout())->addWidget(body_, 1);
 }

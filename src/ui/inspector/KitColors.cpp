@@ -13,6 +13,7 @@ const DynamicColor& hairline() { return Theme::hairline; }
 const DynamicColor& border() { return Theme::border; }
 const DynamicColor& shadow() { return Theme::shadow; }
 const DynamicColor& accent() { return Theme::accent; }
+const DynamicColor& accentFill() { return Theme::accentFill; }
 QColor onAccent() { return Theme::onAccent; }
 
 QColor faded(QColor c, double opacity)

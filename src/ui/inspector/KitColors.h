@@ -21,6 +21,7 @@ const DynamicColor& hairline();
 const DynamicColor& border();
 const DynamicColor& shadow();
 const DynamicColor& accent();
+const DynamicColor& accentFill();  // behind text in onAccent
 QColor onAccent();
 
 // `c` with its opacity multiplied by `opacity`.

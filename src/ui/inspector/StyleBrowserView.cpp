@@ -103,7 +103,7 @@ PressableButton* pill(const QString& title, bool selected, QWidget* parent)
     f.setPointSizeF(12);
     f.setWeight(selected ? QFont::DemiBold : QFont::Medium);
     button->setFont(f);
-    button->setFill(selected ? std::optional(kit::accent()) : std::nullopt, 7);
+    button->setFill(selected ? std::optional(kit::accentFill()) : std::nullopt, 7);
     button->setTextColour(selected ? DynamicColor{kit::onAccent(), kit::onAccent()} : kit::secondaryText());
     button->setProperty("selected", selected);
     const QSize text = QFontMetrics(f).size(Qt::TextSingleLine, title);
@@ -494,7 +494,7 @@ int StyleBrowserView::pillRoom() const
     }
     // The gaps around the shown parts, the pills and the looks.
     const int gaps = column->spacing() * (shown + 1);
-    return height() - others - gaps - parts_.grid->rowsHeight(2, parts_.grid->width());
+    return height() - others - gaps - parts_.grid->leastRowsHeight(2, parts_.grid->width());
 }
 
 // The room for the pills is asked for again at the next layout.

@@ -110,7 +110,9 @@ private:
     QString fullBlurb_;  // shown on one line, elided to the room there is
 
     void showBlurb();
-    // The height the pills may take and leave two rows of looks in view.
+    // The height the pills may take and leave two rows of looks in view,
+    // their previews shrunk as far as they go: every category is worth
+    // more in view than the looks' full-size previews.
     int pillRoom() const;
     void fitPills();
 

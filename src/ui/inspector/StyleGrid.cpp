@@ -69,13 +69,17 @@ StyleGrid::Metrics StyleGrid::metricsFor(int width) const
     const int text = StyleCard::textRoom(font());
     const int preview = m.rowHeight - text;
     const int fits = (scroll_.viewport()->height() - span(2, 0)) / 2 - text;
-    m.rowHeight = text + std::clamp(fits, preview / 2, preview);
+    m.rowHeight = text + std::clamp(fits, preview / 2, preview);  // as leastRowsHeight counts
     return m;
 }
 
 StyleGrid::Metrics StyleGrid::metrics() const { return metricsFor(width()); }
 
-int StyleGrid::rowsHeight(int rows, int width) const { return span(rows, fullSizeFor(width).rowHeight); }
+int StyleGrid::leastRowsHeight(int rows, int width) const
+{
+    const int text = StyleCard::textRoom(font());
+    return span(rows, text + (fullSizeFor(width).rowHeight - text) / 2);
+}
 
 int StyleGrid::heightForWidth(int width) const
 {

@@ -46,8 +46,9 @@ public:
         int rowHeight;
     };
     Metrics metrics() const;
-    // The height of `rows` rows of full-size cards with the padding around them, at `width`.
-    int rowsHeight(int rows, int width) const;
+    // The least height `rows` rows of cards take with the padding around
+    // them, at `width`: their previews shrunk as far as they go.
+    int leastRowsHeight(int rows, int width) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -54,7 +54,7 @@ void PrimaryActionButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);
-    QColor fill = Theme::accent;
+    QColor fill = Theme::accentFill;
     const double hover = hoverLook_->value();
     fill.setAlphaF(1.0 - 0.12 * hover);
     p.setOpacity(1.0 - 0.3 * pressLook_->value());

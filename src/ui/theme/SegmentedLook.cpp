@@ -19,7 +19,7 @@ QString sheet(bool first, bool last, int sidePadding)
     if (last) corners += QStringLiteral("border-top-right-radius: 6px; border-bottom-right-radius: 6px; ");
     // Neighbours share one line: every segment but the first leaves out its left.
     if (!first) corners += QStringLiteral("border-left: none; ");
-    const QColor ink = Theme::ink, accent = Theme::accent;
+    const QColor ink = Theme::ink, accent = Theme::accentFill;
     return QStringLiteral("* { background: %1; color: %2; border: 1px solid %3; padding: 2px %4px; %5} "
                           "*:hover:!checked:enabled { background: %6; } "
                           "*:checked { background: %7; color: %8; border-color: %7; } "

@@ -32,8 +32,10 @@ QSize ElidedLabel::sizeHint() const
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    // Room for an ellipsis and a letter or two.
-    return {fontMetrics().horizontalAdvance(QStringLiteral("M\u2026M")), QLabel::minimumSizeHint().height()};
+    // Room for an ellipsis and a letter or two, and never more than the
+    // whole text: a short value ends where the longer ones beside it end.
+    const int shortened = fontMetrics().horizontalAdvance(QStringLiteral("M\u2026M"));
+    return {std::min(shortened, sizeHint().width()), QLabel::minimumSizeHint().height()};
 }
 
 int ElidedLabel::fullWidth() const { return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(full_))); }

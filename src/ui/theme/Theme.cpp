@@ -96,6 +96,7 @@ const DynamicColor hairline{rgb(0, 0, 0, 0.07), rgb(1, 1, 1, 0.08)};
 const DynamicColor border{rgb(0, 0, 0, 0.20), rgb(1, 1, 1, 0.24)};
 const DynamicColor shadow{rgb(0, 0, 0, 0.07), QColor(Qt::transparent)};
 const DynamicColor accent{rgb(0.416, 0.298, 0.941), rgb(0.545, 0.455, 1.0)};
+const DynamicColor accentFill{rgb(0.416, 0.298, 0.941), rgb(0.432, 0.32, 1.0)};
 const DynamicColor selected{rgb(0.416, 0.298, 0.941, 0.12), rgb(0.545, 0.455, 1.0, 0.20)};
 const DynamicColor highlight{rgb(0.89, 0.86, 1.0), rgb(0.22, 0.19, 0.38)};
 const DynamicColor disabledText{rgb(0.64, 0.65, 0.69), rgb(0.38, 0.38, 0.42)};

@@ -34,6 +34,10 @@ extern const DynamicColor ink, secondaryText, onInk, canvas, surface, surfaceRai
 // Text of a control that cannot act: fainter than secondary text, so a
 // disabled item never reads as one that only says less.
 extern const DynamicColor disabledText;
+// The accent as the fill behind text and icons in `onAccent`: the accent
+// itself in light, a deeper violet of its hue in dark, so that small white
+// labels on it read at 4.5:1 at least.
+extern const DynamicColor accentFill;
 extern const QColor stage, onMedia, mediaScrim, onAccent;
 const std::array<QColor, 4>& brandColors();
 // The brand gradient across a span, leading to trailing edge, stops evenly spaced.

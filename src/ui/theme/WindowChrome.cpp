@@ -129,11 +129,18 @@ void paintAurora(QPainter& painter, const QRect& area)
     const qreal w = area.width();
     const QPointF centre(area.left() + w * 0.5, area.top() - w * 0.08);
     QColor glow = Appearances::isDark() ? QColor::fromRgbF(0.62, 0.60, 0.85, 0.07) : QColor::fromRgbF(1, 1, 1, 0.7);
-    QRadialGradient gradient(centre, w * 0.5);
+    QRadialGradient gradient(QPointF(0, 0), w * 0.5);
     gradient.setColorAt(0, glow);
     glow.setAlphaF(0);
     gradient.setColorAt(1, glow);
-    painter.fillRect(QRectF(centre.x() - w / 2, centre.y() - w * 0.35, w, w * 0.7), gradient);
+    // The glow fills a frame w wide and 0.7 w high, and fades out at its
+    // edges: squeezed to the frame's height, it ends on the frame's bottom
+    // instead of being cut there in a hard line.
+    painter.save();
+    painter.translate(centre);
+    painter.scale(1, 0.7);
+    painter.fillRect(QRectF(-w / 2, -w / 2, w, w), gradient);
+    painter.restore();
 }
 
 }  // namespace vt

@@ -69,7 +69,7 @@ TEST(WordChip, LookFollowsTheWordsState)
     chip.isActive = chip.inPlayingLine = true;
     EXPECT_EQ(chip.font().weight(), QFont::DemiBold);
     EXPECT_EQ(chip.textColour(), Theme::onAccent);
-    EXPECT_EQ(chip.bandColour(), QColor(Theme::accent));
+    EXPECT_EQ(chip.bandColour(), QColor(Theme::accentFill));
     EXPECT_EQ(chip.helpText(), "Playing now");
     chip.emphasized = true;
     EXPECT_EQ(chip.font().weight(), QFont::Bold);  // emphasis wins over the spoken word

@@ -264,7 +264,13 @@ TEST_F(BrowserTest, PopularLooksCarryTheirStar)
     for (auto& [i, c] : view->parts().grid->cards()) {
         ASSERT_TRUE(c->popularTag()) << c->style().id;
         EXPECT_TRUE(c->popularTag()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        EXPECT_EQ(c->popularTag()->pos(), c->selected() ? QPoint(9, 9) : QPoint(6, 6));
+        // Near the picture's top corner; a short panel narrows the picture
+        // and centres it in its card, and the star goes with it.
+        const int inset = c->selected() ? 9 : 6;
+        const QRect tag = c->popularTag()->geometry();
+        EXPECT_EQ(tag.top(), inset);
+        EXPECT_GE(tag.left(), inset);
+        EXPECT_LE(tag.left() - inset, (c->width() - tag.width()) / 2);
     }
     view->setCategory(StyleCategory::mine);
     view->setCategory(std::nullopt);

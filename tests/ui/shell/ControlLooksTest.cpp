@@ -13,6 +13,20 @@ namespace {
 
 using test::Shell;
 
+// The contrast small text needs to read.
+constexpr double kSmallText = 4.5;
+
+// White labels on the accent read as small text in both looks, on a fill
+// that stays the accent's violet.
+TEST(ControlLooks, TheAccentFillCarriesSmallWhiteText)
+{
+    for (const bool dark : {false, true}) {
+        const QColor fill = Theme::accentFill.resolved(dark), accent = Theme::accent.resolved(dark);
+        EXPECT_GE(test::contrast(fill.rgb(), QColor(Theme::onAccent).rgb()), kSmallText) << (dark ? "dark" : "light");
+        EXPECT_NEAR(fill.hslHueF(), accent.hslHueF(), 0.02) << (dark ? "dark" : "light");
+    }
+}
+
 // The chosen segment of a segmented choice differs from the others by a
 // fill the eye tells apart at a glance, and every segment's text reads on
 // its own fill.
@@ -29,7 +43,7 @@ void expectChosenStandsOut(Shell& shell, const QStringList& titles, const std::s
     ASSERT_NE(chosen, segments.end()) << where;
     for (const auto& [button, colours] : segments) {
         const std::string name = button->text().toStdString();
-        EXPECT_GE(test::contrast(colours.fill, colours.ink), 3.0) << where << ": \"" << name << "\"'s text";
+        EXPECT_GE(test::contrast(colours.fill, colours.ink), kSmallText) << where << ": \"" << name << "\"'s text";
         if (button == chosen->first) continue;
         EXPECT_GE(test::contrast(chosen->second.fill, colours.fill), 1.5)
             << where << ": chosen \"" << chosen->first->text().toStdString() << "\" "
@@ -71,11 +85,12 @@ TEST(ControlLooks, TheChosenSegmentStandsOutInBothLooks)
 }
 
 // Every enabled text button drawn on the accent, and every prominent
-// inline button: one flat accent fill, with text that reads on it at 3:1 at least.
+// inline button: one flat accent fill, with text that reads on it as small
+// text must.
 void expectAccentButtonsReadable(Shell& shell, const std::string& where, QStringList& seen)
 {
     test::settle();
-    const QRgb accent = QColor(Theme::accent).rgb();
+    const QRgb accent = QColor(Theme::accentFill).rgb();
     for (QAbstractButton* b : shell.window.findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || !b->isEnabled() || b->text().isEmpty() || b->window() != &shell.window ||
             b->visibleRegion().isEmpty())
@@ -87,7 +102,7 @@ void expectAccentButtonsReadable(Shell& shell, const std::string& where, QString
         const std::string name = where + ": \"" + b->text().toStdString() + "\" ";
         EXPECT_LE(test::distance(c.fill, accent), 30) << name << QColor(c.fill).name().toStdString() << " is not the accent";
         EXPECT_GE(c.share, 0.35) << name << "is not one flat fill";
-        EXPECT_GE(test::contrast(c.fill, c.ink), 3.0) << name << QColor(c.ink).name().toStdString() << " on "
+        EXPECT_GE(test::contrast(c.fill, c.ink), kSmallText) << name << QColor(c.ink).name().toStdString() << " on "
                                                       << QColor(c.fill).name().toStdString();
     }
 }

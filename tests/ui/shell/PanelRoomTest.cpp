@@ -12,8 +12,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vt {
 namespace {
@@ -102,7 +105,7 @@ TEST(PanelRoom, TheExportSummaryStaysWholeOnOneLine)
 
 // The looks keep two full rows of cards in view, however much room the
 // category chips and the rows above them take; no chip is shown cut across,
-// and each can be scrolled into view whole. Checked on the window as it opens and filling
+// most show at once, and each can be scrolled into view whole. Checked on the window as it opens and filling
 // the screen.
 TEST(PanelRoom, TheStylesPanelKeepsTwoRowsOfLooksInView)
 {
@@ -134,6 +137,16 @@ TEST(PanelRoom, TheStylesPanelKeepsTwoRowsOfLooksInView)
         for (QPushButton* pill : pills) {
             const auto [global, seen] = globalAndSeen(*pill);
             EXPECT_TRUE(seen.isEmpty() || seen == global) << where << ": \"" << pill->text().toStdString() << "\" is cut across";
+        }
+        // Most categories show at once, and the rest are a shown scroll bar away.
+        const auto inView = std::count_if(pills.begin(), pills.end(), [](QPushButton* pill) {
+            const auto [global, seen] = globalAndSeen(*pill);
+            return global == seen;
+        });
+        EXPECT_GE(2 * inView, std::ssize(pills)) << where << ": " << inView << " of " << pills.size() << " categories in view";
+        if (inView < std::ssize(pills)) {
+            QScrollArea* area = scrollAround(pills.front());
+            EXPECT_TRUE(area && area->verticalScrollBar()->isVisible()) << where << ": the hidden categories have no scroll bar";
         }
         for (QPushButton* pill : pills) {
             if (QScrollArea* area = scrollAround(pill)) area->ensureWidgetVisible(pill, 0, 0);

@@ -63,6 +63,28 @@ inline EditorModel& openTalk(Shell& shell, double seconds, std::optional<Inspect
     return editor;
 }
 
+// Opens a project on a real video of 56 s whose words run in twenty short
+// paragraphs, so the transcript is far longer than the dock, in the editor
+// with its player built and its tips closed.
+inline Project openLongTalk(Shell& shell)
+{
+    Project project;
+    project.name = "Long";
+    project.videoPath = makeClip(shell.home.dir.path() / "long.mp4", std::nullopt, 56).string();
+    project.sourceDuration = 56;
+    for (int p = 0; p < 20; ++p)
+        for (int w = 0; w < 6; ++w) {
+            const double start = p * 2.75 + w * 0.1;
+            project.words.push_back(timedWord("word" + std::to_string(p) + "x" + std::to_string(w), start, start + 0.09));
+        }
+    ProjectStore::save(project);
+    shell.app.open(project);
+    EXPECT_TRUE(shell.waitForPlayer());
+    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
+    EXPECT_TRUE(waitFor([&] { return !shell.root.editorTips(); }));
+    return project;
+}
+
 // The shown button of the window whose text holds `text`; none when absent.
 inline QAbstractButton* shownButton(QWidget& window, const QString& text)
 {

@@ -1,4 +1,4 @@
-#include "ShellRig.h"
+#include "ShellScreens.h"
 
 #include "editor/EditorModel.h"
 #include "support/TimedWords.h"
@@ -231,22 +231,6 @@ TEST(WindowFit, TheWindowAndItsMainButtonsAreOnTheScreen)
     test::shoot("welcome-smallest");
 }
 
-// A project on a real video of 56 s whose words run in twenty short
-// paragraphs, so the transcript is far longer than the dock.
-Project longTalk(const std::filesystem::path& dir)
-{
-    Project project;
-    project.name = "Long";
-    project.videoPath = test::makeClip(dir / "long.mp4", std::nullopt, 56).string();
-    project.sourceDuration = 56;
-    for (int p = 0; p < 20; ++p)
-        for (int w = 0; w < 6; ++w) {
-            const double start = p * 2.75 + w * 0.1;
-            project.words.push_back(test::timedWord("word" + std::to_string(p) + "x" + std::to_string(w), start, start + 0.09));
-        }
-    return project;
-}
-
 // The spoken word lies inside the word list's view.
 bool activeWordShown(EditorModel& editor, ui::WordList& list)
 {
@@ -268,13 +252,8 @@ bool activeWordShown(EditorModel& editor, ui::WordList& list)
 TEST(TranscriptOnScreen, ShowsTheSpokenWordWhenItComesBack)
 {
     Shell shell;
-    const Project project = longTalk(shell.home.dir.path());
-    ProjectStore::save(project);
-    shell.app.open(project);
-    ASSERT_TRUE(shell.waitForPlayer());
+    const Project project = test::openLongTalk(shell);
     EditorModel& editor = *shell.app.editor();
-    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
-    ASSERT_TRUE(test::waitFor([&] { return !shell.root.editorTips(); }));
     ui::WordList& list = *shell.root.editorScreen()->dock()->wordList();
     ASSERT_TRUE(test::waitFor([&] { return list.isVisible() && list.contentHeight() > 2 * list.viewport()->height(); }))
         << "the transcript must be longer than the dock for this test";

@@ -1,3 +1,4 @@
+#include "support/SliderKnob.h"
 #include "ui/editor/EditorUiRig.h"
 #include "ui/inspector/LineStyleMenu.h"
 #include "ui/timeline/AddVideoItems.h"
@@ -424,14 +425,7 @@ namespace {
 // Presses the slider's handle, moves it `dx` points in steps and lets go.
 void dragHandle(QSlider* slider, int dx)
 {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = option.sliderValue = slider->value();
-    const QPoint from =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    const QPoint from = test::knobCentre(*slider);
     QTest::mousePress(slider, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 4; ++i) {
         const QPoint p = from + QPoint(dx * i / 4, 0);

@@ -1,0 +1,79 @@
+#include "ui/inspector/PanelWheel.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QSlider>
+#include <QWheelEvent>
+
+namespace vt::ui {
+namespace {
+
+bool hasFocusWithin(const QWidget& control)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == &control || control.isAncestorOf(focus));
+}
+
+// The nearest scroll view around `control`: the one the wheel should move.
+QAbstractScrollArea* scrollerAround(QWidget* control)
+{
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) return area;
+    return nullptr;
+}
+
+}  // namespace
+
+PanelWheel::PanelWheel(QAbstractScrollArea& panel) : QObject(&panel), panel_(panel) {}
+
+void PanelWheel::guard(QAbstractScrollArea& panel)
+{
+    auto* wheel = new PanelWheel(panel);
+    wheel->watch(panel.viewport());
+}
+
+bool PanelWheel::isValueControl(const QObject* widget)
+{
+    if (qobject_cast<const QScrollBar*>(widget)) return false;
+    return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+// A click and Tab give a control the focus, the wheel never does. A control
+// still being made is not yet what it will be: it is told apart again when
+// it is polished.
+void PanelWheel::watch(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    if (isValueControl(widget)) widget->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) watch(child);
+}
+
+bool PanelWheel::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) watch(child);
+        break;
+    case QEvent::Polish:
+        if (isValueControl(watched)) static_cast<QWidget*>(watched)->setFocusPolicy(Qt::StrongFocus);
+        break;
+    case QEvent::Wheel: {
+        auto* control = static_cast<QWidget*>(watched);
+        if (!isValueControl(control) || hasFocusWithin(*control)) break;
+        QAbstractScrollArea* area = scrollerAround(control);
+        if (!area) area = &panel_;
+        event->ignore();
+        QCoreApplication::sendEvent(area->viewport(), event);
+        return true;
+    }
+    default: break;
+    }
+    return false;
+}
+
+}  // namespace vt::ui

@@ -1,0 +1,204 @@
+// The wheel on the window, delivered as the window system delivers it: a
+// notch scrolls the transcript by lines, and over a panel it scrolls the
+// panel, changing no value it passes over unless that control has the
+// keyboard focus.
+#include "ShellScreens.h"
+
+#include "export/ExportAction.h"
+#include "support/SliderKnob.h"
+#include "ui/editor/SubtitleList.h"
+#include "ui/editor/TranscriptDock.h"
+#include "ui/editor/WordChip.h"
+#include "ui/editor/WordList.h"
+#include "ui/inspector/BitrateRow.h"
+#include "ui/inspector/LookSection.h"
+#include "ui/inspector/StyleEditorView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vt {
+namespace {
+
+using test::Shell;
+
+// A wheel turn at the centre of `over`: `angle` eighths of a degree (120 a
+// notch), `pixels` as a touchpad gives them. It goes to the widget under the
+// pointer and up through its parents until one takes it.
+void turnWheel(QWidget& over, QPoint angle, QPoint pixels = {})
+{
+    QWidget& window = *over.window();
+    const QPoint inWindow = over.mapTo(&window, over.rect().center());
+    QWidget* target = window.childAt(inWindow);
+    if (!target) target = &window;
+    QWheelEvent event(target->mapFrom(&window, QPointF(inWindow)), window.mapToGlobal(QPointF(inWindow)), pixels, angle,
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+    test::settle();
+}
+
+const QPoint kNotchDown(0, -120), kNotchUp(0, 120);
+
+TEST(Wheel, ANotchScrollsTheTranscriptByLinesInBothDockViews)
+{
+    Shell shell;
+    test::openLongTalk(shell);
+    test::settle();  // the tips are gone from over the dock
+    ui::TranscriptDock& dock = *shell.root.editorScreen()->dock();
+
+    struct View {
+        const char* segment;
+        QAbstractScrollArea* list;
+        double line;  // one line of its text
+    };
+    const View views[] = {
+        {"Transcription", dock.wordList(), QFontMetricsF(ui::WordChip{}.font()).height()},
+        {"Subtitle", dock.subtitleList(), ui::SubtitleList::rowHeight()},
+    };
+    for (const View& view : views) {
+        QAbstractButton* segment = test::shownButton(shell.window, view.segment);
+        ASSERT_TRUE(segment) << view.segment;
+        segment->click();
+        QScrollBar& bar = *view.list->verticalScrollBar();
+        ASSERT_TRUE(test::waitFor([&] { return view.list->isVisible() && bar.maximum() > 4 * view.line; }))
+            << view.segment << ": the list must be far longer than the dock for this test";
+        bar.setValue(0);
+        turnWheel(*view.list->viewport(), kNotchDown);
+        EXPECT_GE(bar.value(), view.line) << view.segment << ": a notch moved the list " << bar.value() << " px";
+        if (std::string_view(view.segment) == "Transcription") test::shoot("transcript-wheel");
+        else test::shoot("subtitles-wheel");
+        // A touchpad's pixels move it by as many pixels.
+        const int before = bar.value();
+        turnWheel(*view.list->viewport(), {0, -15}, {0, -7});
+        EXPECT_EQ(bar.value(), before + 7) << view.segment;
+    }
+}
+
+QScrollArea* scrollAround(QWidget& widget)
+{
+    for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
+    return nullptr;
+}
+
+// The value a control shows.
+int shownValue(QWidget& control)
+{
+    if (auto* slider = qobject_cast<QSlider*>(&control)) return slider->value();
+    return static_cast<QComboBox&>(control).currentIndex();
+}
+
+// Gives the control the focus as a click does; a slider is clicked on its
+// knob, which leaves its value as it was.
+void clickToFocus(QWidget& control)
+{
+    ASSERT_TRUE(control.focusPolicy() & Qt::ClickFocus) << "a click gives no focus";
+    if (auto* slider = qobject_cast<QSlider*>(&control)) {
+        QTest::mouseClick(slider, Qt::LeftButton, {}, test::knobCentre(*slider));
+    } else {
+        // A click on a pop-up menu opens its list, which takes the wheel
+        // itself; the focus it leaves behind is what counts here.
+        control.setFocus(Qt::MouseFocusReason);
+    }
+    test::settle();
+    ASSERT_TRUE(control.hasFocus());
+}
+
+// One notch over an unfocused control scrolls its panel and leaves the
+// value; once the control has the focus, a notch changes the value.
+void expectWheelScrollsPanelUntilFocused(Shell& shell, QWidget& control, const std::string& name)
+{
+    QScrollArea* panel = scrollAround(control);
+    ASSERT_TRUE(panel) << name;
+    QScrollBar& bar = *panel->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << name << ": the panel must scroll for this test";
+    panel->ensureWidgetVisible(&control, 0, 40);
+    test::settle();
+    shell.window.setFocus();
+    ASSERT_FALSE(control.hasFocus()) << name;
+
+    const int value = shownValue(control), scrolled = bar.value();
+    turnWheel(control, scrolled < bar.maximum() ? kNotchDown : kNotchUp);
+    EXPECT_NE(bar.value(), scrolled) << name << ": the panel did not scroll";
+    EXPECT_EQ(shownValue(control), value) << name << ": the wheel passing over changed it";
+    EXPECT_FALSE(control.hasFocus()) << name << ": the wheel gave it the focus";
+
+    panel->ensureWidgetVisible(&control, 0, 40);
+    clickToFocus(control);
+    const int focusedAt = shownValue(control), panelAt = bar.value();
+    // Up raises a slider and goes back a choice in a menu.
+    const bool up = qobject_cast<QSlider*>(&control) ? value < static_cast<QSlider&>(control).maximum() : value > 0;
+    turnWheel(control, up ? kNotchUp : kNotchDown);
+    EXPECT_NE(shownValue(control), focusedAt) << name << ": the focused control did not take the wheel";
+    EXPECT_EQ(bar.value(), panelAt) << name << ": the panel scrolled under a focused control";
+}
+
+// The first shown control of type T inside `inside`.
+template <typename T>
+T* firstShown(QWidget& inside)
+{
+    for (T* control : inside.findChildren<T*>())
+        if (control->isVisible()) return control;
+    return nullptr;
+}
+
+// The first shown control of type T in the Customize panel, opening its
+// sections in turn until one shows such a control.
+template <typename T>
+T* shownInSections(ui::StyleEditorView& view)
+{
+    T* found = firstShown<T>(view);
+    for (ui::LookSection* section : view.parts().sectionList) {
+        if (found) break;
+        if (!section->isOpen()) section->toggle();
+        test::settle();
+        found = firstShown<T>(view);
+    }
+    return found;
+}
+
+TEST(Wheel, OverAPanelScrollsThePanelAndChangesNoValueUnlessFocused)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 4, InspectorTab::exportTab);
+    // The focus is the keyboard's only in the active window.
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+    // A short window, so the panels have more than they show.
+    shell.window.resize(shell.window.minimumSize());
+    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == shell.window.minimumSize(); }));
+    ExportAction& action = *shell.app.exportAction();
+    action.setExportMode(ExportSettings::Mode::manual);
+    test::settle();
+
+    auto* bitrate = shell.window.findChild<ui::BitrateRow*>();
+    ASSERT_TRUE(bitrate);
+    const double mbps = action.exportSettings().bitrate;
+    expectWheelScrollsPanelUntilFocused(shell, *bitrate->slider(), "export bitrate");
+    EXPECT_NE(action.exportSettings().bitrate, mbps) << "the focused slider's change reaches the export";
+    action.setExportMode(ExportSettings::Mode::manual);
+    test::shoot("export-wheel");
+
+    editor.setInspectorTab(InspectorTab::customize);
+    test::settle();
+    auto* customize = shell.window.findChild<ui::StyleEditorView*>();
+    ASSERT_TRUE(customize);
+    QSlider* slider = shownInSections<QSlider>(*customize);
+    ASSERT_TRUE(slider);
+    expectWheelScrollsPanelUntilFocused(shell, *slider, "customize slider");
+    QComboBox* menu = shownInSections<QComboBox>(*customize);
+    ASSERT_TRUE(menu);
+    expectWheelScrollsPanelUntilFocused(shell, *menu, "customize menu row");
+}
+
+}  // namespace
+}  // namespace vt
