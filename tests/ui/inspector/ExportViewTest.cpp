@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace vt;
 using namespace vt::ui;
 
@@ -192,9 +194,10 @@ TEST_F(PanelTest, AFileThatCannotBeWrittenIsSaidAndItsFolderNotKept)
     smallExports();
     ExportView panel(*editor, *action);
     const auto& p = panel.parts();
-    const auto good = data / "Good", exports = data / "Exports";
-    std::filesystem::create_directories(good);
-    std::filesystem::create_directories(exports);
+    const auto videos = data / "Videos", good = data / "Good", exports = data / "Exports";
+    for (const auto& folder : {videos, good, exports}) std::filesystem::create_directories(folder);
+    // The panels start in this test's own folders, never in the home folder.
+    test::writeUserFolders(std::getenv("XDG_CONFIG_HOME"), "XDG_VIDEOS_DIR=\"" + videos.string() + "\"\n");
     // No one can write below a regular file, not even root, whom a
     // read-only folder would not stop.
     test::writeFile(data / "plain-file", "x");
