@@ -23,6 +23,16 @@ std::filesystem::path besides(const std::filesystem::path& file, const char* ext
     return std::filesystem::path(file).replace_extension(extension);
 }
 
+// Writes `bytes` to `file` atomically; when it cannot, says so: "Couldn't
+// save <what> as “<file name>”: <the system's reason>."
+std::optional<QString> save(const std::filesystem::path& file, std::string_view bytes, const char* what)
+{
+    std::string why;
+    if (wholeFile::writeAtomically(file, bytes, &why)) return std::nullopt;
+    return QStringLiteral("Couldn't save %1 as “%2”: %3.")
+        .arg(QString::fromUtf8(what), QString::fromStdString(file.filename().string()), QString::fromStdString(why));
+}
+
 }  // namespace
 
 ExportAction::ExportAction(ExportHost& host, QObject* parent)
@@ -81,7 +91,19 @@ void ExportAction::setAlsoThumbnail(bool on)
 
 std::string ExportAction::subtitleText(const std::string& extension) const
 {
-    return SubtitleWriter::text(extension, host_.timedWords(), host_.transcript());
+    return SubtitleWriter::text(extension, host_.timedWords(), host_.transcript(), host_.outputLength());
+}
+
+bool ExportAction::saveText(const std::filesystem::path& destination, const std::string& extension)
+{
+    const bool subtitles = extension == "srt" || extension == "vtt";
+    const auto failure = save(destination, subtitleText(extension), subtitles ? "the subtitles" : "the transcript");
+    // A text saved after a failed one clears its message; an export's stays.
+    if (!failure && !errorFromText_) return true;
+    error_ = failure;
+    errorFromText_ = failure.has_value();
+    emit stateChanged();
+    return !failure;
 }
 
 void ExportAction::startExport(const std::filesystem::path& destination)
@@ -91,6 +113,7 @@ void ExportAction::startExport(const std::filesystem::path& destination)
     running_ = true;
     progress_ = 0.0;
     error_.reset();
+    errorFromText_ = false;
     lastURL_.reset();
     const std::uint64_t run = ++run_;
     cancel_ = CancelToken();
@@ -125,7 +148,10 @@ void ExportAction::encode(std::uint64_t run, const std::filesystem::path& destin
         return;
     }
     const ExportSettings::Resolved resolved = resolvedExport();
-    worker_ = std::thread([this, run, destination, audioOnly, resolved, token = cancel_,
+    // The subtitles of the words as the export found them, ending with its file.
+    const double fileEnd = audioOnly ? capture.audio->duration() : capture.video->duration();
+    std::string subtitles = SubtitleWriter::srt(SubtitleWriter::subtitleGroups(capture.timedWords, fileEnd));
+    worker_ = std::thread([this, run, destination, audioOnly, resolved, token = cancel_, subtitles = std::move(subtitles),
                            capture = std::move(capture)]() mutable {
         auto progress = [this, run](double fraction) {
             postTo(this, [this, run, fraction] { reportProgress(run, fraction); });
@@ -144,8 +170,8 @@ void ExportAction::encode(std::uint64_t run, const std::filesystem::path& destin
         }
         postTo(
             this,
-            [this, run, destination, failure, cancelled, words = std::move(capture.timedWords)] {
-                finish(run, destination, words, failure, cancelled);
+            [this, run, destination, failure, cancelled, subtitles = std::move(subtitles)] {
+                finish(run, destination, subtitles, failure, cancelled);
             });
     });
 }
@@ -166,28 +192,28 @@ void ExportAction::reportProgress(std::uint64_t run, double fraction)
     emit stateChanged();
 }
 
-void ExportAction::finish(std::uint64_t run, const std::filesystem::path& destination,
-                          const std::vector<TimedWord>& timedWords, std::optional<QString> failure, bool cancelled)
+void ExportAction::finish(std::uint64_t run, const std::filesystem::path& destination, const std::string& subtitles,
+                          std::optional<QString> failure, bool cancelled)
 {
     if (run != run_) return;
-    if (!failure && !cancelled) failure = writeSideFiles(destination, timedWords);
+    if (!failure && !cancelled) failure = writeSideFiles(destination, subtitles);
     if (!failure && !cancelled) lastURL_ = destination;
     error_ = cancelled ? std::nullopt : failure;
+    errorFromText_ = false;
     progress_.reset();
     cleanupProgress_.reset();
     running_ = false;
     emit stateChanged();
 }
 
-std::optional<QString> ExportAction::writeSideFiles(const std::filesystem::path& destination,
-                                                    const std::vector<TimedWord>& timedWords)
+std::optional<QString> ExportAction::writeSideFiles(const std::filesystem::path& destination, const std::string& subtitles)
 {
     if (alsoSRT_) {
         auto path = besides(destination, "srt");
         // An export saved as "Talk.srt" (or "Talk.png" below) is never
         // replaced by its own side file: the export is what was asked for.
-        if (path != destination && !wholeFile::writeAtomically(path, SubtitleWriter::srt(SubtitleWriter::subtitleGroups(timedWords))))
-            return QStringLiteral("Couldn't save the subtitles as “%1”.").arg(QString::fromStdString(path.filename().string()));
+        auto failure = path != destination ? save(path, subtitles, "the subtitles") : std::nullopt;
+        if (failure) return failure;
     }
     if (alsoThumbnail_ && !settings_.audioOnly) {
         QImage thumbnail = host_.renderThumbnail();
@@ -198,8 +224,8 @@ std::optional<QString> ExportAction::writeSideFiles(const std::filesystem::path&
         if (!thumbnail.save(&buffer, "PNG") || png.isEmpty())
             return QString::fromUtf8(CaptionError::exportFailed("Couldn't encode PNG.").what());
         auto path = besides(destination, "png");
-        if (path != destination && !wholeFile::writeAtomically(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size()))))
-            return QStringLiteral("Couldn't save the thumbnail as “%1”.").arg(QString::fromStdString(path.filename().string()));
+        if (path != destination)
+            return save(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), "the thumbnail");
     }
     return std::nullopt;
 }

@@ -48,8 +48,13 @@ public:
     void setAlsoSRT(bool on);
     bool alsoThumbnail() const { return alsoThumbnail_; }
     void setAlsoThumbnail(bool on);
-    // "srt", "vtt" or anything else (the plain transcript).
+    // "srt", "vtt" or anything else (the plain transcript); subtitles end
+    // with the output.
     std::string subtitleText(const std::string& extension) const;
+    // Writes subtitleText(extension) to `destination`; false when it could
+    // not, and exportError then says so with the reason. A later text that
+    // is saved clears that message (an export's failure stays).
+    bool saveText(const std::filesystem::path& destination, const std::string& extension);
 
     // ---- running ----
     // Does nothing while an export runs or before the source is loaded.
@@ -78,6 +83,7 @@ private:
     std::optional<double> progress_;
     std::optional<double> cleanupProgress_;
     std::optional<QString> error_;
+    bool errorFromText_ = false;  // error_ is a text file's, not an export's
     std::optional<std::filesystem::path> lastURL_;
     std::uint64_t run_ = 0;  // the current run; queued reports of older runs are dropped
     CancelToken cancel_;
@@ -87,10 +93,10 @@ private:
     void awaitCleanup(std::uint64_t run, const std::filesystem::path& destination);
     void encode(std::uint64_t run, const std::filesystem::path& destination);
     void reportProgress(std::uint64_t run, double fraction);
-    void finish(std::uint64_t run, const std::filesystem::path& destination,
-                const std::vector<TimedWord>& timedWords, std::optional<QString> failure, bool cancelled);
-    std::optional<QString> writeSideFiles(const std::filesystem::path& destination,
-                                          const std::vector<TimedWord>& timedWords);
+    // `subtitles`: the text of the .srt side file.
+    void finish(std::uint64_t run, const std::filesystem::path& destination, const std::string& subtitles,
+                std::optional<QString> failure, bool cancelled);
+    std::optional<QString> writeSideFiles(const std::filesystem::path& destination, const std::string& subtitles);
 };
 
 }  // namespace vt

@@ -134,8 +134,10 @@ void conclude(ExportJob& job, media::MediaWriter& writer, const Progress& progre
     if (job.isCancelled()) throw CancellationError();
     if (auto failure = job.failure()) throw CaptionError::exportFailed(*failure);
     try {
-        writer.finish();
+        // Cancelling while the finished file is rearranged still cancels.
+        writer.finish([&job] { return job.isCancelled(); });
     } catch (const media::MediaError& e) {
+        if (job.isCancelled()) throw CancellationError();
         throw CaptionError::exportFailed(e.what());
     }
     if (progress) progress(1.0);

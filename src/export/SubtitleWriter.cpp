@@ -4,6 +4,7 @@
 #include "captions/presets/StylePresets.h"
 #include "platform/TextRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -98,18 +99,21 @@ std::string plain(const std::vector<Word>& words)
     return out;
 }
 
-std::vector<CaptionGroup> subtitleGroups(const std::vector<TimedWord>& timedWords)
+std::vector<CaptionGroup> subtitleGroups(const std::vector<TimedWord>& timedWords, double videoEnd)
 {
     CaptionStyle look = StylePresets::core().front();
     look.maxWordsPerGroup = 7;
-    return CaptionGrouper::groups(timedWords, look);
+    std::vector<CaptionGroup> groups = CaptionGrouper::groups(timedWords, look);
+    std::erase_if(groups, [videoEnd](const CaptionGroup& g) { return g.start >= videoEnd; });
+    for (auto& g : groups) g.end = std::min(g.end, videoEnd);
+    return groups;
 }
 
 std::string text(std::string_view extension, const std::vector<TimedWord>& timedWords,
-                 const std::vector<Word>& transcript)
+                 const std::vector<Word>& transcript, double videoEnd)
 {
-    if (extension == "srt") return srt(subtitleGroups(timedWords));
-    if (extension == "vtt") return vtt(subtitleGroups(timedWords));
+    if (extension == "srt") return srt(subtitleGroups(timedWords, videoEnd));
+    if (extension == "vtt") return vtt(subtitleGroups(timedWords, videoEnd));
     return plain(transcript);
 }
 

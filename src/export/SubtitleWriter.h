@@ -25,12 +25,15 @@ std::string plain(const std::vector<Word>& words);
 
 // The text for a file extension: "srt" and "vtt" (exact, lower case) give
 // subtitles of the timed words grouped by the first built-in look at seven
-// words a caption, whatever the project's own look; anything else the plain
-// transcript of `transcript`.
+// words a caption, whatever the project's own look, for a video that ends
+// at `videoEnd` seconds; anything else the plain transcript of `transcript`.
 std::string text(std::string_view extension, const std::vector<TimedWord>& timedWords,
-                 const std::vector<Word>& transcript);
+                 const std::vector<Word>& transcript, double videoEnd);
 
-// Subtitle lines cut by the fixed subtitle rule above.
-std::vector<CaptionGroup> subtitleGroups(const std::vector<TimedWord>& timedWords);
+// Subtitle lines cut by the fixed subtitle rule above. A line stays a
+// moment after its last word, but never past the end of the video it goes
+// with: players would show it over nothing, or stretch the video for it.
+// A line that would start at or after that end is left out.
+std::vector<CaptionGroup> subtitleGroups(const std::vector<TimedWord>& timedWords, double videoEnd);
 
 }  // namespace vt::SubtitleWriter

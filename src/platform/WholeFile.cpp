@@ -101,15 +101,22 @@ ReadResult read(const std::filesystem::path& path, std::uintmax_t maxBytes)
     return {std::move(bytes), {}};
 }
 
-bool writeAtomically(const std::filesystem::path& target, std::string_view bytes)
+bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* why)
 {
+    errno = 0;
+    // Taken from errno at the step that failed, before cleaning up changes it.
+    auto failed = [why] {
+        if (why) *why = std::error_code(errno != 0 ? errno : EIO, std::generic_category()).message();
+        return false;
+    };
     std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return failed();
     // mkstemp makes the file private; a saved file is as readable as any other.
     bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) failed();
+    if (::close(fd) != 0 && ok) ok = failed();
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = failed();
     if (!ok) ::unlink(temp.c_str());
     if (ok) flushFolder(target.parent_path().empty() ? "." : target.parent_path());
     return ok;

@@ -34,8 +34,9 @@ ReadResult read(const std::filesystem::path& path, std::uintmax_t maxBytes);
 // letters or digits, so a leftover from a crash never carries the target's
 // extension. After the rename the folder is flushed too, so that the new
 // name survives a power cut (a failure there is not reported: the file is
-// in place).
-bool writeAtomically(const std::filesystem::path& target, std::string_view bytes);
+// in place). When it fails, `why` (if given) receives the system's reason,
+// such as "Not a directory".
+bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* why = nullptr);
 
 // Removes the regular files in `folder` (not below it) whose names
 // `matches` accepts and that were last written more than `age` ago: what a

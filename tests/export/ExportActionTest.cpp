@@ -98,10 +98,30 @@ TEST_F(ExportActionTest, VideoExportWritesSideFilesFromTheWordsOfItsStart)
     EXPECT_EQ(action.lastExportURL(), out);
     EXPECT_FALSE(std::filesystem::exists(dir / "second.mp4"));
     EXPECT_EQ(test::streamOf(test::probe(out), "video")["width"], 480);
-    EXPECT_EQ(test::readFile(dir / "Talk-captioned.srt"), "1\n00:00:00,000 --> 00:00:01,150\nHello there.\n");
+    EXPECT_EQ(test::readFile(dir / "Talk-captioned.srt"), "1\n00:00:00,000 --> 00:00:00,600\nHello there.\n")
+        << "the line ends with the 0.6 s video";
     EXPECT_TRUE(QImage(QString::fromStdString((dir / "Talk-captioned.png").string())).width() == 54);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), 0.0);
+}
+
+// The last line's half second after its word stops at the video's end, in
+// the file beside the video and in both subtitle forms saved on demand.
+TEST_F(ExportActionTest, SubtitlesEndWithTheVideo)
+{
+    host.length = 2.0;
+    host.words = {test::timed("Hello", 1.0), test::timed("there.", 1.6)};  // the last word ends at 1.9 s
+    ExportAction action(host);
+    action.setExportSettings(small());
+    const auto out = dir / "Talk.mp4";
+    action.startExport(out);
+    waitForEnd(action);
+    ASSERT_EQ(action.lastExportURL(), out);
+    EXPECT_NEAR(std::stod(test::streamOf(test::probe(out), "video")["duration"].get<std::string>()), 2.0, 1e-3);
+    const std::string srt = "1\n00:00:01,000 --> 00:00:02,000\nHello there.\n";
+    EXPECT_EQ(test::readFile(dir / "Talk.srt"), srt);
+    EXPECT_EQ(action.subtitleText("srt"), srt);
+    EXPECT_EQ(action.subtitleText("vtt"), "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nHello there.\n");
 }
 
 TEST_F(ExportActionTest, CancelLeavesNothingAndANewExportCanStart)

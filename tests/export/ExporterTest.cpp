@@ -79,6 +79,30 @@ TEST(Exporter, VideoWithSoundFromEveryFrame)
     for (std::size_t i = 0; i + 1 < progress.values.size(); ++i) EXPECT_LE(progress.values[i], 0.999);
 }
 
+// Players and upload sites start showing a file whose index comes first
+// before all of it has arrived: the video and the audio export both put
+// their moov box before the mdat box, and stay whole doing so.
+TEST(Exporter, IndexComesBeforeTheMedia)
+{
+    test::TempDir dir;
+    PaintedVideo video(1.0);
+    ToneMix mix(1.0), sound(1.0);
+    Exporter::exportVideo(video, &mix, small(), dir / "clip.mp4", {}, CancelToken());
+    Exporter::exportAudio(sound, dir / "clip.m4a", {}, CancelToken());
+    for (const char* name : {"clip.mp4", "clip.m4a"}) {
+        SCOPED_TRACE(name);
+        const auto boxes = test::topLevelBoxes(dir / name);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.front(), "ftyp");
+        ASSERT_GE(test::boxIndex(boxes, "moov"), 0);
+        ASSERT_GE(test::boxIndex(boxes, "mdat"), 0);
+        EXPECT_LT(test::boxIndex(boxes, "moov"), test::boxIndex(boxes, "mdat"));
+        EXPECT_NEAR(std::stod(test::probe(dir / name)["format"]["duration"].get<std::string>()), 1.0, 0.05);
+    }
+    EXPECT_EQ(test::streamOf(test::probe(dir / "clip.mp4"), "video")["nb_read_frames"], "30");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no file of the second pass is left";
+}
+
 TEST(Exporter, HDRAndSilentExports)
 {
     test::TempDir dir;

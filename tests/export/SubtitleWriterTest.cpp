@@ -80,12 +80,44 @@ TEST(SubtitleWriter, TextChoosesTheFormByExtension)
     for (int i = 0; i < 9; ++i) timedWords.push_back(timed("w" + std::to_string(i), i * 0.3, i * 0.3 + 0.25));
     std::vector<Word> transcript{word("Only"), word("this.")};
 
-    std::string srt = SubtitleWriter::text("srt", timedWords, transcript);
+    std::string srt = SubtitleWriter::text("srt", timedWords, transcript, 60);
     // Seven words at most a caption, whatever the project's look says.
     EXPECT_NE(srt.find("w0 w1 w2 w3 w4 w5 w6\n"), std::string::npos);
     EXPECT_NE(srt.find("\n2\n"), std::string::npos);
-    EXPECT_EQ(SubtitleWriter::text("vtt", timedWords, transcript).rfind("WEBVTT\n\n", 0), 0u);
-    EXPECT_EQ(SubtitleWriter::text("txt", timedWords, transcript), "Only this.\n");
-    EXPECT_EQ(SubtitleWriter::text("SRT", timedWords, transcript), "Only this.\n");
-    EXPECT_EQ(SubtitleWriter::text("srt", {}, transcript), "");
+    EXPECT_EQ(SubtitleWriter::text("vtt", timedWords, transcript, 60).rfind("WEBVTT\n\n", 0), 0u);
+    EXPECT_EQ(SubtitleWriter::text("txt", timedWords, transcript, 60), "Only this.\n");
+    EXPECT_EQ(SubtitleWriter::text("SRT", timedWords, transcript, 60), "Only this.\n");
+    EXPECT_EQ(SubtitleWriter::text("srt", {}, transcript, 60), "");
+}
+
+// A line stays half a second after its last word unless the next line
+// starts first, and never past the end of the video it goes with, in either
+// subtitle form.
+TEST(SubtitleWriter, NoCueEndsAfterTheVideo)
+{
+    // A pause of a second between the two lines.
+    const std::vector<TimedWord> words{timed("First", 0.2, 0.6), timed("line", 0.6, 1.0), timed("Last", 2.0, 2.5),
+                                       timed("one", 2.5, 2.9)};
+    struct Case {
+        const char* name;
+        double videoEnd;
+        const char* srt;
+    };
+    const Case cases[] = {
+        {"the last word ends 0.1 s before the video",
+         3.0, "1\n00:00:00,200 --> 00:00:01,500\nFirst line\n\n2\n00:00:02,000 --> 00:00:03,000\nLast one\n"},
+        {"a longer video keeps the half second",
+         10.0, "1\n00:00:00,200 --> 00:00:01,500\nFirst line\n\n2\n00:00:02,000 --> 00:00:03,400\nLast one\n"},
+        {"a line that starts after the video is left out",
+         1.3, "1\n00:00:00,200 --> 00:00:01,300\nFirst line\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SubtitleWriter::text("srt", words, {}, c.videoEnd), c.srt);
+        const auto groups = SubtitleWriter::subtitleGroups(words, c.videoEnd);
+        ASSERT_FALSE(groups.empty());
+        const std::string vtt = SubtitleWriter::text("vtt", words, {}, c.videoEnd);
+        EXPECT_EQ(vtt, SubtitleWriter::vtt(groups));
+        for (const auto& g : groups) EXPECT_LE(g.end, c.videoEnd);
+    }
 }

@@ -84,7 +84,9 @@ TEST(WholeFile, ReplacesWholeOrLeavesTheTargetAlone)
     EXPECT_EQ(test::readFile(target), "second");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::others_read, fs::perms::others_read);
 
-    EXPECT_FALSE(wholeFile::writeAtomically(dir / "no-such-folder" / "p.json", "x"));
+    std::string why;
+    EXPECT_FALSE(wholeFile::writeAtomically(dir / "no-such-folder" / "p.json", "x", &why));
+    EXPECT_EQ(why, "No such file or directory") << "the reason, for the user";
     EXPECT_EQ(wholeFile::read(target, 100).bytes, "second");
     EXPECT_FALSE(wholeFile::read(dir / "missing.json", 100).bytes);
     EXPECT_FALSE(wholeFile::read(dir.path(), 100).bytes);  // a folder
@@ -92,7 +94,8 @@ TEST(WholeFile, ReplacesWholeOrLeavesTheTargetAlone)
     // A target that cannot be replaced (a non-empty folder in its place) stays,
     // and no temporary file is left behind.
     fs::create_directories(dir / "busy.json" / "inside");
-    EXPECT_FALSE(wholeFile::writeAtomically(dir / "busy.json", "x"));
+    EXPECT_FALSE(wholeFile::writeAtomically(dir / "busy.json", "x", &why));
+    EXPECT_EQ(why, "Is a directory");
     int entries = 0;
     for (auto& e : fs::directory_iterator(dir.path())) entries += e.path().filename().string()[0] == '.' ? 100 : 1;
     EXPECT_EQ(entries, 2);

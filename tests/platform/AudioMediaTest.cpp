@@ -1,7 +1,9 @@
 #include "platform/media/AudioAsset.h"
 #include "platform/media/AudioConverter.h"
 #include "platform/media/AudioFileReader.h"
+#include "platform/media/AudioFileWriter.h"
 #include "platform/media/MediaError.h"
+#include "platform/MediaProbe.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +183,22 @@ TEST(AudioConverter, LowRatesComeOutWholeAfterFlushing)
         EXPECT_NEAR(double(total), 80'000, 20) << rate;
     }
     EXPECT_THROW(AudioConverter({0, 1}, {16000, 1}), MediaError);
+}
+
+// The sound files the program writes for itself (the cleaned voice, the
+// music, a recorded take) open as quickly as its exports: index first.
+TEST(AudioFileWriter, M4AHasItsIndexBeforeTheSound)
+{
+    TempDir dir;
+    const auto file = dir / "take.m4a";
+    std::vector<float> samples(48'000);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / 48'000));
+    AudioFileWriter writer(file, AudioFileWriter::Kind::aacM4A, {48'000, 1});
+    writer.writeMono(samples.data(), static_cast<std::int64_t>(samples.size()));
+    writer.finish();
+    const auto boxes = test::topLevelBoxes(file);
+    ASSERT_GE(test::boxIndex(boxes, "moov"), 0);
+    EXPECT_LT(test::boxIndex(boxes, "moov"), test::boxIndex(boxes, "mdat"));
+    AudioFileReader reader(file.string());
+    EXPECT_NEAR(static_cast<double>(readAll(reader).frameLength()) / reader.processingFormat().sampleRate, 1.0, 0.05);
 }

@@ -6,8 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace vt::test {
 
@@ -43,6 +47,45 @@ inline std::vector<double> keyFrameTimes(const std::filesystem::path& file)
         pos = end + 1;
     }
     return times;
+}
+
+// The types of an MPEG-4 file's top-level boxes, in file order, read from
+// the box headers themselves (32-bit size and type; a size of 1 is followed
+// by a 64-bit size, 0 runs to the end). Stops at a size that cannot be.
+inline std::vector<std::string> topLevelBoxes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::uint64_t length = static_cast<std::uint64_t>(in.tellg());
+    std::vector<std::string> types;
+    auto bigEndian = [&](int bytes) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(in.get());
+        return value;
+    };
+    for (std::uint64_t at = 0; at + 8 <= length;) {
+        in.seekg(static_cast<std::streamoff>(at));
+        std::uint64_t size = bigEndian(4), header = 8;
+        std::string type(4, '\0');
+        in.read(type.data(), 4);
+        if (size == 1) {
+            size = bigEndian(8);
+            header = 16;
+        } else if (size == 0) {
+            size = length - at;
+        }
+        if (!in || size < header || size > length - at) break;
+        types.push_back(type);
+        at += size;
+    }
+    return types;
+}
+
+// Where a box type first stands among the top-level boxes; -1 when absent.
+inline long boxIndex(const std::vector<std::string>& boxes, const std::string& type)
+{
+    auto it = std::find(boxes.begin(), boxes.end(), type);
+    return it == boxes.end() ? -1 : static_cast<long>(it - boxes.begin());
 }
 
 }  // namespace vt::test

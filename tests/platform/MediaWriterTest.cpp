@@ -180,6 +180,27 @@ TEST(MediaWriter, UnfinishedWriteLeavesTheEarlierFileAndNoPartialFile)
     EXPECT_EQ(filesIn(dir.path()), 1u);
 }
 
+// The index is moved before the media in a second pass over the finished
+// file; an export abandoned by then (its Cancel) leaves nothing under the
+// chosen name, an earlier file there untouched, and no hidden partial file.
+TEST(MediaWriter, AbandonedWhileFinishingLeavesTheEarlierFile)
+{
+    test::TempDir dir;
+    auto out = dir / "keep.mp4";
+    test::writeFile(out, "an earlier export");
+    int asked = 0;
+    {
+        VideoEncoding e{64, 48, 30, 1'000'000, WriterCodec::h264, false};
+        MediaWriter writer(out, WriterContainer::mp4, e, true);
+        writeFrames(writer, e, 30);
+        writer.writeAudio(tone(1.0));
+        EXPECT_THROW(writer.finish([&] { return ++asked > 0; }), MediaError);
+    }
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(test::readFile(out), "an earlier export");
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
 // Flat colours come out in BT.709 video range whether the picture is at the
 // track's size (converted directly) or scaled to it on the way: the decoded
 // Y'CbCr of each frame's centre is the standard value for its colour.

@@ -84,7 +84,10 @@ struct AudioFileWriter::Impl {
         ff::check(avcodec_parameters_from_context(stream->codecpar, encoder.get()), "Couldn't create the audio file");
         stream->time_base = encoder->time_base;
         ff::check(avio_open(&output->pb, file.c_str(), AVIO_FLAG_WRITE), "Couldn't create the audio file");
-        ff::check(avformat_write_header(output.get(), nullptr), "Couldn't write the audio file");
+        if (kind == Kind::aacM4A)
+            ff::writeHeaderIndexFirst(output.get(), "Couldn't write the audio file");
+        else
+            ff::check(avformat_write_header(output.get(), nullptr), "Couldn't write the audio file");
         fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, format.channels, frameSize() * 4));
         if (!fifo) throw MediaError("out of memory");
     }

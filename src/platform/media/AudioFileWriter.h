@@ -1,7 +1,8 @@
 #pragma once
 // Writes float audio (one plane per channel) into a sound file: AAC in an
 // MPEG-4 audio file (.m4a), or 16-bit integer PCM in a Core Audio Format
-// file (.caf). Not thread-safe: one thread writes.
+// file (.caf); an .m4a has its index before its sound. Not thread-safe: one
+// thread writes.
 //
 // The file is complete only after finish(). A writer that goes away without
 // a successful finish() removes what it wrote, so a failed or abandoned

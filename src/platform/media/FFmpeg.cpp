@@ -30,6 +30,15 @@ FramePtr makeFrame()
     return frame;
 }
 
+void writeHeaderIndexFirst(AVFormatContext* output, const char* what)
+{
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "+faststart", 0);
+    const int code = avformat_write_header(output, &options);
+    av_dict_free(&options);
+    check(code, what);
+}
+
 PacketPtr makePacket()
 {
     PacketPtr packet(av_packet_alloc());

@@ -61,6 +61,14 @@ constexpr double completenessSlackSeconds = 0.1;
 // more than the slack: the file was cut short, and what was read is not all.
 void requireComplete(double readSeconds, double statedSeconds);
 
+// Starts an MPEG-4 file (the "mp4" or "ipod" muxer, its output already
+// open) with the index written first: players and upload sites can then
+// show the start before the whole file has arrived. The muxer writes the
+// index at the end and, on av_write_trailer, moves the media behind it in a
+// second pass that reads the file back from the context's own url: the
+// context must be allocated with the very path its output is open on.
+void writeHeaderIndexFirst(AVFormatContext* output, const char* what);
+
 FramePtr makeFrame();
 PacketPtr makePacket();
 

@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -42,6 +43,9 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& target)
     // is never mistaken for an export.
     return target.parent_path() / ("." + target.filename().string() + ".partial-" + suffix);
 }
+
+// FFmpeg's interrupt check, asking the function `opaque` points at.
+int isAbandoned(void* opaque) { return (*static_cast<const std::function<bool()>*>(opaque))() ? 1 : 0; }
 
 void setColourTags(AVCodecContext* c, bool hdr)
 {
@@ -358,7 +362,7 @@ MediaWriter::MediaWriter(std::filesystem::path target, WriterContainer container
         if (!video && !withAudio) throw MediaError("Nothing to write.");
         ff::check(avio_open(&impl_->output->pb, impl_->temporary.c_str(), AVIO_FLAG_WRITE),
                   "Couldn't start writing the file");
-        ff::check(avformat_write_header(impl_->output.get(), nullptr), "Couldn't start writing the file");
+        ff::writeHeaderIndexFirst(impl_->output.get(), "Couldn't start writing the file");
     } catch (...) {
         // The destructor does not run for a constructor that throws.
         impl_->output.reset();
@@ -420,7 +424,7 @@ void MediaWriter::writeAudio(const AudioBuffer& audio)
     d.encodeFifo(false);
 }
 
-void MediaWriter::finish()
+void MediaWriter::finish(const std::function<bool()>& abandoned)
 {
     auto& d = *impl_;
     if (d.video) d.encode(*d.video, nullptr);
@@ -428,7 +432,15 @@ void MediaWriter::finish()
         d.encodeFifo(true);
         d.encode(*d.audio, nullptr);
     }
-    ff::check(av_write_trailer(d.output.get()), "Writing the file failed");
+    // The trailer's second pass reads the file back through the context's
+    // interrupt check, so a long file's copy stops soon after it is
+    // abandoned. The muxer takes a stopped read for the end of the data, so
+    // the file is judged by `abandoned` itself, before anything is moved.
+    if (abandoned) d.output->interrupt_callback = {isAbandoned, const_cast<std::function<bool()>*>(&abandoned)};
+    const int trailer = av_write_trailer(d.output.get());
+    d.output->interrupt_callback = {};
+    if (abandoned && abandoned()) throw MediaError("The file was abandoned before it was complete.");
+    ff::check(trailer, "Writing the file failed");
     ff::check(avio_closep(&d.output->pb), "Writing the file failed");
     std::error_code error;
     std::filesystem::rename(d.temporary, d.target, error);

@@ -1,6 +1,7 @@
 #pragma once
 // Writes an MPEG-4 video (H.264 High, or HEVC Main / Main 10 with HLG for
-// HDR) with an AAC track, or an audio-only MPEG-4 audio (.m4a) file.
+// HDR) with an AAC track, or an audio-only MPEG-4 audio (.m4a) file, with
+// the index before the media, so players can start before all of it is read.
 //
 // Nothing appears at the target until the file is complete: everything is
 // written to a hidden temporary file beside it, which finish() renames over
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -107,8 +109,12 @@ public:
     // The next stretch of audio, in audioFormat().
     void writeAudio(const AudioBuffer& audio);
 
-    // Drains the encoders, completes the file and moves it into place.
-    void finish();
+    // Drains the encoders, completes the file and moves it into place. The
+    // index goes before the media, which takes a second pass over the file;
+    // when `abandoned` says so by the end of it, nothing is moved into place
+    // and MediaError is thrown (the temporary file goes with the writer).
+    // `abandoned` may be called from this thread during the call.
+    void finish(const std::function<bool()>& abandoned = {});
 
     std::int64_t videoFramesWritten() const;
 

@@ -21,7 +21,6 @@
 #include "ui/inspector/SavePanel.h"
 #include "ui/inspector/StopSlider.h"
 #include "ui/inspector/SwitchRow.h"
-#include "platform/WholeFile.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -310,14 +309,22 @@ void ExportView::startExport()
     auto destination = askWhere_(name, typeFilterFor(audioOnly ? QStringLiteral("m4a") : QStringLiteral("mp4")));
     if (!destination || action_.isExporting()) return;
     action_.startExport(*destination);
+    if (!action_.isExporting()) return;
+    // The next panel starts where this file is written, once it is.
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = connect(&action_, &ExportAction::stateChanged, this, [this, watch, file = *destination, audioOnly] {
+        if (action_.isExporting()) return;
+        disconnect(*watch);
+        if (action_.lastExportURL() == file) rememberSaved(file, audioOnly ? QStringLiteral("m4a") : QStringLiteral("mp4"));
+    });
 }
 
 void ExportView::saveText(const QString& extension)
 {
     auto destination = askWhere_(QString::fromStdString(editor_.project().name) + "." + extension, typeFilterFor(extension));
     if (!destination) return;
-    // A failed write is not reported: nothing changes.
-    wholeFile::writeAtomically(*destination, action_.subtitleText(extension.toStdString()));
+    // A write that fails is said with the export's own failures.
+    if (action_.saveText(*destination, extension.toStdString())) rememberSaved(*destination, extension);
 }
 
 void ExportView::refreshSettings()

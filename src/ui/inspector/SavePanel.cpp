@@ -2,14 +2,63 @@
 
 #include "ui/theme/OpenPanel.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 
 namespace vt::ui {
 
+namespace {
+
+// Sound and pictures are saved where they are kept; the rest (the video and
+// the texts that go beside it) where videos are.
+OpenPanel::Kind kindOf(const QString& extension)
+{
+    return extension == "m4a" ? OpenPanel::Kind::audio : extension == "png" ? OpenPanel::Kind::picture : OpenPanel::Kind::video;
+}
+
+// Qt's own dialog reads double quotes in the name field as a list of names
+// ("a" "b"), and gives only the first quoted part of `clip "q".mp4`. A save
+// panel asks for one file, so a name with quotes is taken as it stands.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The file the name field named when it held quotes; else absent, and
+    // the dialog's own selection holds.
+    const std::optional<QString>& quotedChoice() const { return quotedChoice_; }
+
+    void accept() override
+    {
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!field || !field->text().contains(u'"')) return QFileDialog::accept();
+        QString file = directory().absoluteFilePath(field->text());
+        if (QFileInfo(file).suffix().isEmpty() && !defaultSuffix().isEmpty()) file += u'.' + defaultSuffix();
+        const QFileInfo info(file);
+        if (info.isDir()) {
+            setDirectory(file);
+            field->clear();
+            return;
+        }
+        if (info.exists() && QMessageBox::warning(this, windowTitle(),
+                                                  tr("“%1” already exists. Do you want to replace it?").arg(info.fileName()),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        quotedChoice_ = file;
+        QDialog::accept();
+    }
+
+private:
+    std::optional<QString> quotedChoice_;
+};
+
+}  // namespace
+
 std::optional<std::filesystem::path> savePanel(const QString& name, const QString& typeFilter)
 {
-    QFileDialog dialog(nullptr);
+    SaveDialog dialog(nullptr);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(typeFilter);
@@ -17,14 +66,17 @@ std::optional<std::filesystem::path> savePanel(const QString& name, const QStrin
     // gets the suggested one, so the file is of the one allowed type.
     const QString suffix = QFileInfo(name).suffix();
     dialog.setDefaultSuffix(suffix);
-    // Sound and pictures are saved where they are kept; the rest (the video
-    // and the texts that go beside it) where videos are.
-    const auto kind = suffix == "m4a" ? OpenPanel::Kind::audio : suffix == "png" ? OpenPanel::Kind::picture : OpenPanel::Kind::video;
-    dialog.setDirectory(OpenPanel::startFolder(kind));
+    dialog.setDirectory(OpenPanel::startFolder(kindOf(suffix)));
     dialog.selectFile(name);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    OpenPanel::remember(kind, dialog.selectedFiles().front());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (const auto& quoted = dialog.quotedChoice()) return std::filesystem::path(quoted->toStdString());
+    if (dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+void rememberSaved(const std::filesystem::path& written, const QString& extension)
+{
+    OpenPanel::remember(kindOf(extension), QString::fromStdString(written.string()));
 }
 
 QString typeFilterFor(const QString& extension)

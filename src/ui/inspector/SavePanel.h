@@ -1,8 +1,9 @@
 #pragma once
 // Asks where to save one file of one kind, with the system's file dialog,
-// starting where files of that kind were last chosen or saved.
-// Blocks until the user closes it; absent when cancelled. Neither creates nor
-// checks the file.
+// starting where files of that kind were last saved. Blocks until the user
+// closes it; absent when cancelled. Any name the file system takes comes
+// back exactly as typed or suggested. Neither creates nor checks the file:
+// the caller writes it, then tells rememberSaved.
 
 #include <QString>
 
@@ -13,6 +14,11 @@ namespace vt::ui {
 
 // `typeFilter` names the one allowed kind, e.g. "MPEG-4 movie (*.mp4)".
 std::optional<std::filesystem::path> savePanel(const QString& name, const QString& typeFilter);
+
+// Keeps the folder of a file just written to a place savePanel gave as where
+// the next panel for files of `extension` starts; a place whose write failed
+// is never kept.
+void rememberSaved(const std::filesystem::path& written, const QString& extension);
 
 // The filter of a file-name extension: "mp4", "m4a", "png", "srt", "vtt";
 // plain text for any other.

@@ -240,7 +240,7 @@ void ThumbnailView::savePng()
     if (!where) return;
     parts_.saveError->clear();
     try {
-        editor_.saveThumbnail(*where);
+        if (editor_.saveThumbnail(*where)) rememberSaved(*where, QStringLiteral("png"));
     } catch (const std::exception& e) {
         // A file that could not be written is said so, never passed over.
         parts_.saveError->setText(QString::fromUtf8(e.what()));

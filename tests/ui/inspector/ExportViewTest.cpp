@@ -11,6 +11,7 @@
 #include "ui/inspector/RowNote.h"
 #include "ui/inspector/StopSlider.h"
 #include "ui/inspector/SwitchRow.h"
+#include "ui/theme/FilePanels.h"
 #include "ui/theme/RecordingRevealer.h"
 
 #include <QCheckBox>
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace vt;
 using namespace vt::ui;
@@ -65,6 +68,15 @@ protected:
         ExportSettings s = action->exportSettings();
         change(s);
         action->setExportSettings(s);
+    }
+    // The smallest picture at the lowest rate, so a test's export is quick.
+    void smallExports()
+    {
+        settingsWith([](ExportSettings& s) {
+            s.mode = ExportSettings::Mode::manual;
+            s.resolution = 0;
+            s.bitrate = 1;
+        });
     }
 };
 
@@ -131,11 +143,7 @@ TEST_F(PanelTest, StandardRangeSourceAndManualSettings)
 TEST_F(PanelTest, ExportRunsFromTheButtonAndShowsTheFile)
 {
     open();
-    settingsWith([](ExportSettings& s) {
-        s.mode = ExportSettings::Mode::manual;
-        s.resolution = 0;
-        s.bitrate = 1;
-    });
+    smallExports();
     auto panel = view();
     const auto& p = panel->parts();
     answer = data / "Sample-captioned.mp4";
@@ -175,6 +183,51 @@ TEST_F(PanelTest, ExportRunsFromTheButtonAndShowsTheFile)
     panel->saveText("vtt");
     EXPECT_EQ(askedNames.back(), QString("Sample.vtt"));
     EXPECT_EQ(test::readFile(data / "Sample.vtt").rfind("WEBVTT\n\n", 0), 0u);
+}
+
+// Through the program's own save panel: a file that cannot be written is
+// said under the Export button with its name and the reason, and the next
+// panel starts in the last folder a file went to, never in one that failed.
+TEST_F(PanelTest, AFileThatCannotBeWrittenIsSaidAndItsFolderNotKept)
+{
+    open();
+    smallExports();
+    ExportView panel(*editor, *action);
+    const auto& p = panel.parts();
+    const auto videos = data / "Videos", good = data / "Good", exports = data / "Exports";
+    for (const auto& folder : {videos, good, exports}) std::filesystem::create_directories(folder);
+    // The panels start in this test's own folders, never in the home folder.
+    test::writeUserFolders(std::getenv("XDG_CONFIG_HOME"), "XDG_VIDEOS_DIR=\"" + videos.string() + "\"\n");
+    // No one can write below a regular file, not even root, whom a
+    // read-only folder would not stop.
+    test::writeFile(data / "plain-file", "x");
+    const auto blocked = data / "plain-file";
+    auto answer = [](const std::filesystem::path& pick) { return QString::fromStdString(pick.string()); };
+    auto saveText = [&](const char* ext, const std::filesystem::path& pick) {
+        return test::answerFilePanel([&] { panel.saveText(QString::fromLatin1(ext)); }, pick.empty() ? QString() : answer(pick));
+    };
+
+    saveText("srt", good / "My \"quoted\" clip.srt");
+    EXPECT_EQ(test::readFile(good / "My \"quoted\" clip.srt").rfind("1\n00:00:00,000 --> ", 0), 0u);
+    EXPECT_FALSE(shown(p.error));
+
+    EXPECT_EQ(saveText("txt", blocked / "Sample.txt"), good.string()) << "starts where the last file went";
+    EXPECT_TRUE(shown(p.error));
+    EXPECT_EQ(p.error->text(), QString::fromUtf8("Couldn't save the transcript as “Sample.txt”: Not a directory."));
+    EXPECT_EQ(saveText("vtt", {}), good.string()) << "not where the write failed";
+    saveText("vtt", good / "Sample.vtt");
+    EXPECT_FALSE(shown(p.error)) << "a text saved since clears the message";
+
+    auto exportTo = [&](const std::filesystem::path& pick) {
+        const std::string started = test::answerFilePanel([&] { panel.startExport(); }, answer(pick));
+        EXPECT_TRUE(test::waitFor([&] { return !action->isExporting(); }));
+        return started;
+    };
+    exportTo(blocked / "Sample-captioned.mp4");
+    EXPECT_TRUE(shown(p.error));
+    exportTo(exports / "Sample-captioned.mp4");
+    EXPECT_FALSE(shown(p.error)) << (action->exportError() ? action->exportError()->toStdString() : "");
+    EXPECT_EQ(saveText("srt", {}), exports.string()) << "where the export went";
 }
 
 TEST(ExportSummary, IncludedRows)

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,39 @@ TEST(SavePanel, StartsWhereFilesOfItsKindGo)
     EXPECT_EQ(startsIn("Trip.srt", "srt"), videos.string());
     EXPECT_EQ(startsIn("Trip-audio.m4a", "m4a"), music.string());
     EXPECT_EQ(startsIn("Trip.png", "png", QString::fromStdString((elsewhere / "Trip.png").string())), pictures.string());
+    EXPECT_EQ(startsIn("Trip.png", "png"), pictures.string()) << "a place chosen is kept only once written to";
+    ui::rememberSaved(elsewhere / "Trip.png", "png");
     EXPECT_EQ(startsIn("Trip.png", "png"), elsewhere.string()) << "where the last picture went";
     EXPECT_EQ(startsIn("Trip-captioned.mp4", "mp4"), videos.string()) << "each kind keeps its own folder";
+}
+
+// Qt's own dialog reads quotes in the name field as a list of names; a save
+// panel gives back the one name as it stands, suggested or typed.
+TEST(SavePanel, NamesWithQuotesComeBackWhole)
+{
+    test::TempDir dir;
+    test::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
+    test::writeUserFolders(dir / "config", "XDG_VIDEOS_DIR=\"" + dir.path().string() + "\"\n");
+    struct Case {
+        const char* name;
+        const char* suggested;
+        const char* typed;  // absent: the suggestion is accepted as it stands
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"suggested", "My \"quoted\" clip-captioned.mp4", nullptr, "My \"quoted\" clip-captioned.mp4"},
+        {"typed", "Trip-captioned.mp4", "clip \"q\" 'x' 日本.mp4", "clip \"q\" 'x' 日本.mp4"},
+        {"typed without the extension", "Trip-captioned.mp4", "\"q\"", "\"q\".mp4"},
+        {"subtitles", "My \"quoted\" clip.srt", nullptr, "My \"quoted\" clip.srt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chosen = answered(QString::fromUtf8(c.suggested), ui::typeFilterFor(QFileInfo(QString::fromUtf8(c.suggested)).suffix()),
+                               [&](QFileDialog& dialog) {
+                                   if (c.typed)
+                                       dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromUtf8(c.typed));
+                                   static_cast<QDialog&>(dialog).accept();
+                               });
+        EXPECT_EQ(chosen, dir / c.expected);
+    }
 }
