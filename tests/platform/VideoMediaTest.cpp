@@ -1,3 +1,4 @@
+#include "platform/UsableCores.h"
 #include "platform/media/AudioTrackReader.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/VideoFrameReader.h"
@@ -178,6 +179,19 @@ TEST(VideoFrameReader, CatchingUpLeavesFramesNothingRefersToUndecoded)
     const auto exact = again.frameAt(14.0 / fps);
     ASSERT_TRUE(exact);
     EXPECT_NEAR(exact->time, 14.0 / fps, 1e-3) << "an exact read decodes it";
+}
+
+// The decoder runs on the cores this process can keep busy (its affinity
+// and its control groups' quota), as the still frames' decoder does, not on
+// every core libavcodec finds.
+TEST(VideoFrameReader, DecodesOnTheUsableCores)
+{
+    TempDir dir;
+    const vt::test::PinnedThread pinned(2);  // the decoder's threads start from here
+    if (pinned.cores() < 2) GTEST_SKIP() << "on one core every choice is one thread";
+    VideoFrameReader reader(makeCountingVideo(dir, "cfr.mp4"));
+    ASSERT_TRUE(reader.frameAt(0.5));
+    EXPECT_EQ(reader.work().threads, int(usableCores()));
 }
 
 TEST(AudioTrackReader, SeeksToTheExactSampleInTheOutputRate)

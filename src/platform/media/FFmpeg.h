@@ -76,6 +76,10 @@ int firstAudioStream(const AVFormatContext* input);
 int onlyFirstAudioStream(AVFormatContext* input);
 // A decoder opened for the stream, or null when none exists for its codec.
 CodecPtr openDecoder(const AVStream* stream);
+
+// A decoder opened for a video stream, on as many threads as this process
+// can keep busy. Throws MediaError when none can be opened.
+CodecPtr openVideoDecoder(const AVStream* stream);
 // Frames a second the stream states (its average rate, else its base rate),
 // or 0 when it states neither.
 double nominalRate(const AVStream* stream);

@@ -66,14 +66,8 @@ struct VideoFrameReader::Impl {
         sampleAspect = ff::sampleAspect(input.get(), input->streams[stream]);
         if (s->start_time != AV_NOPTS_VALUE) firstTime = double(s->start_time) * av_q2d(timeBase);
         if (const double rate = ff::nominalRate(s); rate > 0) frameDuration = 1.0 / rate;
-        const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
-        if (!codec) throw MediaError("The video track cannot be decoded.");
-        decoder.reset(avcodec_alloc_context3(codec));
-        if (!decoder) throw MediaError("out of memory");
-        ff::check(avcodec_parameters_to_context(decoder.get(), s->codecpar), "Couldn't read the video track");
-        decoder->pkt_timebase = timeBase;
-        decoder->thread_count = 0;  // as many as the machine has
-        ff::check(avcodec_open2(decoder.get(), codec, nullptr), "Couldn't open the video decoder");
+        decoder = ff::openVideoDecoder(s);
+        work.threads = decoder->thread_count;
     }
 
     double startOf(const AVFrame* f) const

@@ -111,10 +111,12 @@ public:
     std::optional<VideoFrame> frameAt(double time, double tolerance = 0, ReadPace pace = ReadPace::exact);
 
     // What reading has cost so far: seeks made (the first read seeks too)
-    // and pictures decoded (those skipped undecoded not counted).
+    // and pictures decoded (those skipped undecoded not counted), and the
+    // threads the decoder works on.
     struct Work {
         std::int64_t seeks = 0;
         std::int64_t decoded = 0;
+        int threads = 0;
     };
     Work work() const;
 
