@@ -108,6 +108,23 @@ CodecPtr openDecoder(const AVStream* stream)
     return decoder;
 }
 
+int bestVideoStream(AVFormatContext* input)
+{
+    // libavformat would take a cover for the video where nothing outranks
+    // it, as in a file of sound and its cover alone: covers are kept out of
+    // its sight while it chooses.
+    std::vector<AVCodecParameters*> covers;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* s = input->streams[i];
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            covers.push_back(s->codecpar);
+    }
+    for (AVCodecParameters* cover : covers) cover->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+    const int best = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    for (AVCodecParameters* cover : covers) cover->codec_type = AVMEDIA_TYPE_VIDEO;
+    return best >= 0 ? best : -1;
+}
+
 CodecPtr openVideoDecoder(const AVStream* stream)
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);

@@ -185,14 +185,7 @@ VideoFile::VideoFile(const std::filesystem::path& file) : impl_(std::make_unique
 {
     impl_->file = file;
     impl_->input = ff::openInput(file.string());
-    const AVFormatContext* in = impl_->input.get();
-    for (unsigned i = 0; i < in->nb_streams; ++i) {
-        const AVStream* s = in->streams[i];
-        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-            impl_->streamIndex = static_cast<int>(i);
-            break;
-        }
-    }
+    impl_->streamIndex = ff::bestVideoStream(impl_->input.get());
 }
 
 VideoFile::~VideoFile() = default;

@@ -53,14 +53,10 @@ struct VideoFrameReader::Impl {
     void open(const std::filesystem::path& file)
     {
         input = ff::openInput(file.string());
-        for (unsigned i = 0; i < input->nb_streams; ++i) {
-            const AVStream* s = input->streams[i];
-            if (stream < 0 && s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
-                stream = static_cast<int>(i);
-            else
-                input->streams[i]->discard = AVDISCARD_ALL;
-        }
+        stream = ff::bestVideoStream(input.get());
         if (stream < 0) throw MediaError("The file has no video track.");
+        for (unsigned i = 0; i < input->nb_streams; ++i)
+            if (static_cast<int>(i) != stream) input->streams[i]->discard = AVDISCARD_ALL;
         const AVStream* s = input->streams[stream];
         timeBase = s->time_base;
         sampleAspect = ff::sampleAspect(input.get(), input->streams[stream]);

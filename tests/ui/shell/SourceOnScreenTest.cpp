@@ -1,7 +1,8 @@
 // Sources as they were recorded, on the real window: the preview shows a
-// phone's BT.709 picture in the colours the exported file has, and a
-// recording cut off part-way is as long as it holds, with the preview saying
-// once where it ends.
+// phone's BT.709 picture in the colours the exported file has, a recording
+// cut off part-way is as long as it holds, with the preview saying once
+// where it ends, and a picture track stored before the recording is passed
+// over for it, as players do.
 
 #include "ShellRig.h"
 
@@ -16,6 +17,8 @@
 #include "ui/editor/EditorView.h"
 #include "ui/editor/PlayerLayerView.h"
 #include "ui/editor/PreviewPanel.h"
+#include "ui/inspector/ExportView.h"
+#include "ui/inspector/RowNote.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -123,6 +126,44 @@ TEST(SourceOnScreen, ARecordingCutShortSaysWhereItEnds)
     EXPECT_TRUE(text.contains("0:10.0")) << text.toStdString();
     EXPECT_EQ(text.count("ends early"), 1) << "said once";
     test::shoot("cut-short");
+}
+
+// A file whose first video track is a one-picture cover, and whose second,
+// the one marked to show, is the recording: the preview, the Export panel's
+// match and the exported file are all the recording's, start to end.
+TEST(SourceOnScreen, TheRecordingIsReadNotAPictureTrackBeforeIt)
+{
+    Shell shell;
+    const auto file = test::makeMedia(shell.home.dir / "Covered.mkv",
+                                      "-f lavfi -i color=c=red:s=600x600:r=25:d=0.04 -f lavfi -i color=c=blue:s=1080x1920:r=30:d=2 "
+                                      "-map 0 -map 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                                      "-disposition:v:0 0 -disposition:v:1 default");
+    const auto isBlue = [](const QImage& picture) {
+        const QColor c = test::meanColour(picture, test::middleHalf(picture.rect()));
+        return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+    };
+    EditorModel* opened = openOn(shell, file, 2);
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(opened->plan().outputLength(), 2, 0.05);
+    ASSERT_TRUE(shell.showPictureAt(1.0));
+    EXPECT_TRUE(isBlue(shell.root.editorScreen()->playerFrames()->frame())) << "the preview shows the recording";
+
+    shell.trigger("Export");
+    auto* panel = shell.window.findChild<ui::ExportView*>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->parts().summary->text().toStdString(), "1080p / 30fps");
+    const QString note = panel->parts().automaticNote->text();
+    EXPECT_TRUE(note.startsWith(QString::fromUtf8("Matched to your video: 1080×1920,"))) << note.toStdString();
+
+    ExportAction& action = *shell.app.exportAction();
+    action.setExportMode(ExportSettings::Mode::manual);
+    action.setManualExport(0, 0, std::nullopt);  // small and quick
+    const auto out = shell.home.dir / "covered-out.mp4";
+    action.startExport(out);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
+    ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
+    for (const double at : {0.1, 1.0, 1.8})
+        EXPECT_TRUE(isBlue(test::decodedRgb(out, at, "bt709", "tv"))) << "the export at " << at << " s is the recording";
 }
 
 }  // namespace
