@@ -48,6 +48,26 @@ EditorModel* openOn(Shell& shell, const std::filesystem::path& file, double seco
     return shell.app.editor();
 }
 
+// The open project exported small and quick: the file, or nothing when the
+// export failed (a failure of the test, with the reason).
+std::optional<std::filesystem::path> exportedSmall(Shell& shell, const std::string& name)
+{
+    ExportAction& action = *shell.app.exportAction();
+    action.setExportMode(ExportSettings::Mode::manual);
+    action.setManualExport(0, 0, std::nullopt);
+    const auto out = shell.home.dir / (name + "-out.mp4");
+    action.startExport(out);
+    if (!QTest::qWaitFor([&] { return !action.isExporting(); }, 120000)) {
+        ADD_FAILURE() << "the export is still running";
+        return std::nullopt;
+    }
+    if (action.exportError()) {
+        ADD_FAILURE() << action.exportError()->toStdString();
+        return std::nullopt;
+    }
+    return out;
+}
+
 QRect scaled(const QRect& r, double k)
 {
     return QRect(int(std::lround(r.x() * k)), int(std::lround(r.y() * k)), int(std::lround(r.width() * k)),
@@ -78,14 +98,9 @@ TEST(SourceOnScreen, ThePreviewShowsTheColoursTheExportHas)
     const QImage preview = frames.frame().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(preview.isNull());
 
-    ExportAction& action = *shell.app.exportAction();
-    action.setExportMode(ExportSettings::Mode::manual);
-    action.setManualExport(0, 0, std::nullopt);  // small and quick
-    const auto out = shell.home.dir / "chart-out.mp4";
-    action.startExport(out);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
-    ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
-    const QImage exported = test::decodedRgb(out, 0.5, "bt709", "tv");
+    const auto out = exportedSmall(shell, "chart");
+    ASSERT_TRUE(out);
+    const QImage exported = test::decodedRgb(*out, 0.5, "bt709", "tv");
     const QImage read = test::decodedRgb(source, 0.5, coding.matrix, coding.range);
 
     for (const test::Patch& patch : test::chartPatches(coding.size)) {
@@ -155,15 +170,10 @@ TEST(SourceOnScreen, TheRecordingIsReadNotAPictureTrackBeforeIt)
     const QString note = panel->parts().automaticNote->text();
     EXPECT_TRUE(note.startsWith(QString::fromUtf8("Matched to your video: 1080×1920,"))) << note.toStdString();
 
-    ExportAction& action = *shell.app.exportAction();
-    action.setExportMode(ExportSettings::Mode::manual);
-    action.setManualExport(0, 0, std::nullopt);  // small and quick
-    const auto out = shell.home.dir / "covered-out.mp4";
-    action.startExport(out);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
-    ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
+    const auto out = exportedSmall(shell, "covered");
+    ASSERT_TRUE(out);
     for (const double at : {0.1, 1.0, 1.8})
-        EXPECT_TRUE(isBlue(test::decodedRgb(out, at, "bt709", "tv"))) << "the export at " << at << " s is the recording";
+        EXPECT_TRUE(isBlue(test::decodedRgb(*out, at, "bt709", "tv"))) << "the export at " << at << " s is the recording";
 }
 
 }  // namespace
