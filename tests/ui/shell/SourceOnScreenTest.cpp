@@ -169,6 +169,7 @@ TEST(SourceOnScreen, TheRecordingIsReadNotAPictureTrackBeforeIt)
     EXPECT_EQ(panel->parts().summary->text().toStdString(), "1080p / 30fps");
     const QString note = panel->parts().automaticNote->text();
     EXPECT_TRUE(note.startsWith(QString::fromUtf8("Matched to your video: 1080×1920,"))) << note.toStdString();
+    test::shoot("covered-export");
 
     const auto out = exportedSmall(shell, "covered");
     ASSERT_TRUE(out);
