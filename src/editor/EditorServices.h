@@ -89,7 +89,7 @@ class EditorMedia {
 public:
     virtual ~EditorMedia() = default;
 
-    // The probed facts of a video's first video track; none when the file has
+    // The probed facts of a video's video track (the one a player shows); none when the file has
     // no video track or cannot be read.
     virtual std::optional<SourceVideoInfo> probeVideo(const std::string& path) = 0;
     // One upright picture of a video at a time in seconds; none on failure.

@@ -32,7 +32,7 @@ struct ClipMedia {
 
 namespace MediaLoading {
 
-// The facts of a file's first video track. Throws CaptionError::noVideoTrack
+// The facts of a file's video track (the one a player shows). Throws CaptionError::noVideoTrack
 // when it has none and media::MediaError when it cannot be read. Blocking.
 SourceVideoInfo loadSourceVideoInfo(const std::filesystem::path& file);
 

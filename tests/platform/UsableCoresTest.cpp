@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -52,27 +53,55 @@ TEST(UsableCores, AreCappedByTheProcessorTimeTheControlGroupAllows)
     }
 }
 
+namespace {
+
+struct Quota {
+    const char* folder;  // below the mount
+    const char* text;    // cpu.max, or version 1's quota (period 100000)
+};
+struct GroupCase {
+    const char* what;
+    const char* own;  // the /proc/self/cgroup lines
+    std::vector<Quota> quotas;
+    std::size_t cap;  // 0: no cap
+};
+
+// The usable cores of a process in the groups a case lists, each quota made
+// in a folder of its own.
+std::size_t coresIn(const GroupCase& c)
+{
+    const test::TempDir made;
+    const std::filesystem::path mount = made / "mount";
+    for (const Quota& q : c.quotas) {
+        const std::filesystem::path folder = mount / q.folder;
+        std::filesystem::create_directories(folder);
+        if (std::string_view(q.folder).starts_with("cpu/")) {
+            test::writeFile(folder / "cpu.cfs_quota_us", q.text);
+            test::writeFile(folder / "cpu.cfs_period_us", "100000");
+        } else {
+            test::writeFile(folder / "cpu.max", q.text);
+        }
+    }
+    test::writeFile(made / "cgroup", c.own);
+    return usableCores(mount, made / "cgroup");
+}
+
+std::size_t allCores()
+{
+    const test::TempDir noGroups;
+    return usableCores(noGroups.path(), noGroups / "cgroup");
+}
+
+}  // namespace
+
 // The process's own group, as /proc/self/cgroup names it, and the groups
 // above it count too: a quota on a desktop slice caps a program started in a
-// scope below it. The tightest quota on the way up wins.
+// scope below it. The tightest quota on the way up wins. Every cap here is
+// one core, so two cores to run on tell a cap from none.
 TEST(UsableCores, AreCappedByTheQuotaOfTheProcesssOwnGroupAndThoseAboveIt)
 {
-    struct Quota {
-        const char* folder;  // below the mount
-        const char* text;    // cpu.max, or version 1's quota (period 100000)
-    };
-    struct Case {
-        const char* what;
-        const char* own;  // the /proc/self/cgroup lines
-        std::vector<Quota> quotas;
-        std::size_t cap;  // 0: no cap
-    };
-    const Case cases[] = {
+    const GroupCase cases[] = {
         {"version 2, on the own group", "0::/user.slice/app.scope\n", {{"user.slice/app.scope", "100000 100000"}}, 1},
-        {"version 2, on a slice above, the own group unlimited",
-         "0::/user.slice/user-1000.slice/app.scope\n",
-         {{"user.slice", "200000 100000"}, {"user.slice/user-1000.slice/app.scope", "max 100000"}},
-         2},
         {"version 2, the tightest of several",
          "0::/a/b/c\n",
          {{"a", "300000 100000"}, {"a/b", "100000 100000"}, {"a/b/c", "200000 100000"}},
@@ -87,24 +116,19 @@ TEST(UsableCores, AreCappedByTheQuotaOfTheProcesssOwnGroupAndThoseAboveIt)
         {"no groups listed", "", {{"user.slice", "100000 100000"}}, 0},
         {"version 2, the own group is the root", "0::/\n", {{"", "100000 100000"}}, 1},
     };
-    const test::TempDir noGroups;
-    const std::size_t all = usableCores(noGroups.path(), noGroups / "cgroup");
-    // Caps of 1 and 2 cores tell nothing where no more can be used anyway.
-    if (all < 3) GTEST_SKIP() << "fewer than 3 cores to run on";
-    for (const Case& c : cases) {
-        const test::TempDir made;
-        const std::filesystem::path mount = made / "mount";
-        for (const Quota& q : c.quotas) {
-            const std::filesystem::path folder = mount / q.folder;
-            std::filesystem::create_directories(folder);
-            if (std::string_view(q.folder).starts_with("cpu/")) {
-                test::writeFile(folder / "cpu.cfs_quota_us", q.text);
-                test::writeFile(folder / "cpu.cfs_period_us", "100000");
-            } else {
-                test::writeFile(folder / "cpu.max", q.text);
-            }
-        }
-        test::writeFile(made / "cgroup", c.own);
-        EXPECT_EQ(usableCores(mount, made / "cgroup"), c.cap ? std::min(all, c.cap) : all) << c.what;
-    }
+    const std::size_t all = allCores();
+    if (all < 2) GTEST_SKIP() << "a cap of one core tells nothing on one core";
+    for (const GroupCase& c : cases) EXPECT_EQ(coresIn(c), c.cap ? std::min(all, c.cap) : all) << c.what;
+}
+
+// A quota of two cores on a slice above, with none on the own group: only
+// more than two cores tell that cap from none.
+TEST(UsableCores, AreCappedByASliceAboveAnUnlimitedOwnGroup)
+{
+    const GroupCase slice{"version 2, on a slice above, the own group unlimited",
+                          "0::/user.slice/user-1000.slice/app.scope\n",
+                          {{"user.slice", "200000 100000"}, {"user.slice/user-1000.slice/app.scope", "max 100000"}},
+                          2};
+    if (allCores() < 3) GTEST_SKIP() << "fewer than 3 cores to run on";
+    EXPECT_EQ(coresIn(slice), 2u);
 }

@@ -1,5 +1,7 @@
+#include "platform/UsableCores.h"
 #include "platform/media/AudioTrackReader.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/VideoFile.h"
 #include "platform/media/VideoFrameReader.h"
 #include "platform/media/VideoProbe.h"
 #include "support/TestSupport.h"
@@ -51,6 +53,50 @@ TEST(VideoProbe, ReadsSizeRotationRateAndLength)
     auto junk = dir / "junk.mp4";
     vt::test::writeFile(junk, "not a video");
     EXPECT_THROW(probeVideo(junk), MediaError);
+}
+
+// A one-picture track before the recording, the recording marked as the
+// one to show, as in a file a tool saved with its cover first: the probe,
+// the frame reader and the still frames all take the recording, as players
+// do. A cover stored as such is never the video, even of a file of sound.
+TEST(VideoTrack, IsTheOnePlayersShowNotAPictureTrackBeforeIt)
+{
+    TempDir dir;
+    const auto covered = vt::test::makeMedia(dir / "covered.mkv",
+                                             "-f lavfi -i color=c=red:s=600x600:r=25:d=0.04 -f lavfi -i color=c=blue:s=160x288:r=30:d=2 "
+                                             "-map 0 -map 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                                             "-disposition:v:0 0 -disposition:v:1 default");
+    const auto facts = probeVideo(covered);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->width, 160);
+    EXPECT_EQ(facts->height, 288);
+    EXPECT_NEAR(facts->nominalFrameRate, 30, 0.01);
+    EXPECT_NEAR(facts->trackEnd, 2, 0.05);
+
+    const auto isBlue = [](const std::uint8_t* bgra) { return bgra[0] > 200 && bgra[1] < 60 && bgra[2] < 60; };
+    VideoFrameReader reader(covered);
+    for (const double time : {0.0, 1.0, 1.9}) {
+        const auto frame = reader.frameAt(time);
+        ASSERT_TRUE(frame) << "at " << time;
+        EXPECT_EQ(frame->width, 160);
+        EXPECT_TRUE(isBlue(frame->pixels.data() + (frame->height / 2) * frame->bytesPerLine + frame->width * 2)) << "at " << time;
+    }
+    VideoFile stills(covered);
+    EXPECT_EQ(stills.facts().width, 160);
+    int seen = 0;
+    stills.frames({0.5, 1.5}, 0, 0.1, [&](std::size_t, std::optional<Picture> picture) {
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->height, 288);
+        EXPECT_TRUE(isBlue(picture->bgra.data() + (picture->height / 2 * picture->width + picture->width / 2) * 4));
+        ++seen;
+    });
+    EXPECT_EQ(seen, 2);
+
+    const auto sound = vt::test::makeMedia(dir / "song.m4a", "-f lavfi -i sine=d=1 -f lavfi -i color=c=red:s=64x64:d=0.04 -map 0 -map 1 "
+                                                             "-c:a aac -c:v mjpeg -disposition:v attached_pic");
+    EXPECT_FALSE(probeVideo(sound)) << "cover art is no video";
+    EXPECT_FALSE(VideoFile(sound).hasVideo());
+    EXPECT_THROW(VideoFrameReader{sound}, MediaError);
 }
 
 TEST(VideoFrameReader, FindsTheFrameOnScreenAtAnyTimeInAnyOrder)
@@ -178,6 +224,19 @@ TEST(VideoFrameReader, CatchingUpLeavesFramesNothingRefersToUndecoded)
     const auto exact = again.frameAt(14.0 / fps);
     ASSERT_TRUE(exact);
     EXPECT_NEAR(exact->time, 14.0 / fps, 1e-3) << "an exact read decodes it";
+}
+
+// The decoder runs on the cores this process can keep busy (its affinity
+// and its control groups' quota), as the still frames' decoder does, not on
+// every core libavcodec finds.
+TEST(VideoFrameReader, DecodesOnTheUsableCores)
+{
+    TempDir dir;
+    const vt::test::PinnedThread pinned(2);  // the decoder's threads start from here
+    if (pinned.cores() < 2) GTEST_SKIP() << "on one core every choice is one thread";
+    VideoFrameReader reader(makeCountingVideo(dir, "cfr.mp4"));
+    ASSERT_TRUE(reader.frameAt(0.5));
+    EXPECT_EQ(reader.work().threads, int(usableCores()));
 }
 
 TEST(AudioTrackReader, SeeksToTheExactSampleInTheOutputRate)

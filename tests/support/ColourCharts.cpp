@@ -105,7 +105,8 @@ std::vector<Coding> standardCodings()
         {"BT.601 SD", {640, 480}, "-vf scale=out_color_matrix=bt601:out_range=tv,format=yuv420p" + x264 +
                                       "-color_primaries smpte170m -color_trc smpte170m -colorspace smpte170m -color_range tv", "bt601", "tv"},
         {"untagged HD", {1280, 720}, "-vf scale=out_color_matrix=bt709:out_range=tv,format=yuv420p" + x264, "bt709", "tv"},
-        {"untagged SD", {640, 360}, "-vf scale=out_color_matrix=bt601:out_range=tv,format=yuv420p" + x264, "bt601", "tv"},
+        {"untagged SD", {854, 480}, "-vf scale=out_color_matrix=bt601:out_range=tv,format=yuv420p" + x264, "bt601", "tv"},
+        {"untagged SD upright", {480, 854}, "-vf scale=out_color_matrix=bt601:out_range=tv,format=yuv420p" + x264, "bt601", "tv"},
     };
 }
 

@@ -45,7 +45,8 @@ struct Coding {
 };
 
 // The standard-range codings of the table: tagged BT.709 video and full
-// range, tagged BT.601, untagged HD and SD.
+// range, tagged BT.601, untagged HD, and untagged SD stored wide and upright
+// (its size, judged by its long and short sides, names BT.601).
 std::vector<Coding> standardCodings();
 // Tagged BT.709 video range (the phone's), at any size.
 Coding bt709Coding(QSize size);

@@ -1,5 +1,7 @@
 #include "platform/media/FFmpeg.h"
 
+#include "platform/UsableCores.h"
+
 #include <mutex>
 
 namespace vt::media::ff {
@@ -112,6 +114,38 @@ CodecPtr openDecoder(const AVStream* stream)
     decoder->pkt_timebase = stream->time_base;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
     if (decoder->sample_rate <= 0 || decoder->ch_layout.nb_channels <= 0) return nullptr;
+    return decoder;
+}
+
+int bestVideoStream(AVFormatContext* input)
+{
+    // libavformat would take a cover for the video where nothing outranks
+    // it, as in a file of sound and its cover alone: covers are kept out of
+    // its sight while it chooses.
+    std::vector<AVCodecParameters*> covers;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* s = input->streams[i];
+        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && (s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            covers.push_back(s->codecpar);
+    }
+    for (AVCodecParameters* cover : covers) cover->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+    const int best = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    for (AVCodecParameters* cover : covers) cover->codec_type = AVMEDIA_TYPE_VIDEO;
+    return best >= 0 ? best : -1;
+}
+
+CodecPtr openVideoDecoder(const AVStream* stream)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) throw MediaError("The video track cannot be decoded.");
+    CodecPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder) throw MediaError("out of memory");
+    check(avcodec_parameters_to_context(decoder.get(), stream->codecpar), "Couldn't read the video track");
+    decoder->pkt_timebase = stream->time_base;
+    // Left to itself libavcodec takes every core the process may run on,
+    // and a container's quota would have them wait for each other.
+    decoder->thread_count = static_cast<int>(usableCores());
+    check(avcodec_open2(decoder.get(), codec, nullptr), "Couldn't open the video decoder");
     return decoder;
 }
 

@@ -84,6 +84,15 @@ int firstAudioStream(const AVFormatContext* input);
 int onlyFirstAudioStream(AVFormatContext* input);
 // A decoder opened for the stream, or null when none exists for its codec.
 CodecPtr openDecoder(const AVStream* stream);
+
+// The video stream a player shows: libavformat's pick (the default track
+// first, then one of several frames over a single picture, then the higher
+// bit rate), cover art never. -1 when the file has none. Every reader of a
+// file's pictures takes this one, so that they agree on which they read.
+int bestVideoStream(AVFormatContext* input);
+// A decoder opened for a video stream, on as many threads as this process
+// can keep busy. Throws MediaError when none can be opened.
+CodecPtr openVideoDecoder(const AVStream* stream);
 // Frames a second the stream states (its average rate, else its base rate),
 // or 0 when it states neither.
 double nominalRate(const AVStream* stream);

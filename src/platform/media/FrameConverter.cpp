@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cmath>
 
 namespace vt::media::ff {
@@ -31,6 +32,15 @@ bool isRgb(AVPixelFormat format)
     return described && (described->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL));
 }
 
+// Standard definition, judged by the long and short sides so that a
+// recording stored upright (480 × 854) is read as the same one stored on
+// its side.
+int matrixOfUntagged(int width, int height)
+{
+    const bool standardDefinition = std::max(width, height) <= 1024 && std::min(width, height) <= 576;
+    return standardDefinition ? SWS_CS_ITU601 : SWS_CS_ITU709;
+}
+
 }  // namespace
 
 FrameColour colourOf(const AVFrame* frame)
@@ -44,7 +54,7 @@ FrameColour colourOf(const AVFrame* frame)
     case AVCOL_SPC_BT2020_CL: colour.matrix = SWS_CS_BT2020; break;
     case AVCOL_SPC_SMPTE240M: colour.matrix = SWS_CS_SMPTE240M; break;
     case AVCOL_SPC_FCC: colour.matrix = SWS_CS_FCC; break;
-    default: colour.matrix = frame->width <= 1024 && frame->height <= 576 ? SWS_CS_ITU601 : SWS_CS_ITU709; break;
+    default: colour.matrix = matrixOfUntagged(frame->width, frame->height); break;
     }
     colour.fullRange = frame->color_range == AVCOL_RANGE_JPEG || isFullRangeFormat(static_cast<AVPixelFormat>(frame->format));
     return colour;

@@ -1,6 +1,5 @@
 #include "platform/media/VideoFile.h"
 
-#include "platform/UsableCores.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/FileLength.h"
 #include "platform/media/FrameConverter.h"
@@ -98,18 +97,6 @@ struct VideoFile::Impl {
         return static_cast<double>(pts - start) * av_q2d(s->time_base);
     }
 
-    void openDecoder()
-    {
-        const AVCodec* codec = avcodec_find_decoder(stream()->codecpar->codec_id);
-        if (!codec) throw MediaError("No decoder for the video track");
-        decoder.reset(avcodec_alloc_context3(codec));
-        if (!decoder) throw MediaError("out of memory");
-        ff::check(avcodec_parameters_to_context(decoder.get(), stream()->codecpar), "Couldn't set up the video decoder");
-        decoder->pkt_timebase = stream()->time_base;
-        decoder->thread_count = static_cast<int>(usableCores());
-        ff::check(avcodec_open2(decoder.get(), codec, nullptr), "Couldn't open the video decoder");
-    }
-
     // Decodes the next frame into `current`; false at the end of the stream.
     bool decodeNext()
     {
@@ -198,14 +185,7 @@ VideoFile::VideoFile(const std::filesystem::path& file) : impl_(std::make_unique
 {
     impl_->file = file;
     impl_->input = ff::openInput(file.string());
-    const AVFormatContext* in = impl_->input.get();
-    for (unsigned i = 0; i < in->nb_streams; ++i) {
-        const AVStream* s = in->streams[i];
-        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-            impl_->streamIndex = static_cast<int>(i);
-            break;
-        }
-    }
+    impl_->streamIndex = ff::bestVideoStream(impl_->input.get());
 }
 
 VideoFile::~VideoFile() = default;
@@ -243,7 +223,7 @@ void VideoFile::frames(const std::vector<double>& times, int maxSide, double tol
         return;
     }
     Impl& d = *impl_;
-    if (!d.decoder) d.openDecoder();
+    if (!d.decoder) d.decoder = ff::openVideoDecoder(d.stream());
     d.wanted = &times;
     // The stated rate alone: facts() would read the file's end again.
     const double rate = ff::nominalRate(d.stream());

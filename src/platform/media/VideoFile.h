@@ -1,6 +1,7 @@
 #pragma once
-// A media file seen for its picture: the facts of its first video track and
-// upright still frames at chosen times, for posters and face tracking.
+// A media file seen for its picture: the facts of its video track (the one a
+// player shows, never cover art) and upright still frames at chosen times,
+// for posters and face tracking.
 // Not thread-safe; one object per thread.
 
 #include "platform/Cancellation.h"

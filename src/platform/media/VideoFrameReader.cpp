@@ -53,27 +53,17 @@ struct VideoFrameReader::Impl {
     void open(const std::filesystem::path& file)
     {
         input = ff::openInput(file.string());
-        for (unsigned i = 0; i < input->nb_streams; ++i) {
-            const AVStream* s = input->streams[i];
-            if (stream < 0 && s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
-                stream = static_cast<int>(i);
-            else
-                input->streams[i]->discard = AVDISCARD_ALL;
-        }
+        stream = ff::bestVideoStream(input.get());
         if (stream < 0) throw MediaError("The file has no video track.");
+        for (unsigned i = 0; i < input->nb_streams; ++i)
+            if (static_cast<int>(i) != stream) input->streams[i]->discard = AVDISCARD_ALL;
         const AVStream* s = input->streams[stream];
         timeBase = s->time_base;
         sampleAspect = ff::sampleAspect(input.get(), input->streams[stream]);
         if (s->start_time != AV_NOPTS_VALUE) firstTime = double(s->start_time) * av_q2d(timeBase);
         if (const double rate = ff::nominalRate(s); rate > 0) frameDuration = 1.0 / rate;
-        const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
-        if (!codec) throw MediaError("The video track cannot be decoded.");
-        decoder.reset(avcodec_alloc_context3(codec));
-        if (!decoder) throw MediaError("out of memory");
-        ff::check(avcodec_parameters_to_context(decoder.get(), s->codecpar), "Couldn't read the video track");
-        decoder->pkt_timebase = timeBase;
-        decoder->thread_count = 0;  // as many as the machine has
-        ff::check(avcodec_open2(decoder.get(), codec, nullptr), "Couldn't open the video decoder");
+        decoder = ff::openVideoDecoder(s);
+        work.threads = decoder->thread_count;
     }
 
     double startOf(const AVFrame* f) const

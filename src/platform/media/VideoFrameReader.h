@@ -1,7 +1,7 @@
 #pragma once
-// Decodes the first video track of a file into 8-bit BGRA pictures (the byte
-// order of a little-endian ARGB32 image), or HDR ones deep (see HighRange),
-// optionally scaled down, each read with its own colour matrix and range and
+// Decodes the video track of a file that a player shows into 8-bit BGRA
+// pictures (the byte order of a little-endian ARGB32 image), or HDR ones
+// deep (see HighRange), optionally scaled down, each read with its own colour matrix and range and
 // shown at its displayed shape (pixels that are not square are made so).
 // Frames are found frame-exactly by time: the frame on screen at a time is the last one
 // that starts at or before it. Reading forward decodes on; a time behind the
@@ -111,10 +111,12 @@ public:
     std::optional<VideoFrame> frameAt(double time, double tolerance = 0, ReadPace pace = ReadPace::exact);
 
     // What reading has cost so far: seeks made (the first read seeks too)
-    // and pictures decoded (those skipped undecoded not counted).
+    // and pictures decoded (those skipped undecoded not counted), and the
+    // threads the decoder works on.
     struct Work {
         std::int64_t seeks = 0;
         std::int64_t decoded = 0;
+        int threads = 0;
     };
     Work work() const;
 

@@ -14,16 +14,6 @@ namespace vt::media {
 
 namespace {
 
-int firstVideoStream(const AVFormatContext* input)
-{
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const AVStream* s = input->streams[i];
-        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 // The display matrix turns the picture counter-clockwise; we count clockwise
 // quarter turns, the way a phone's portrait recording is tagged (90).
 int clockwiseRotation(const AVStream* s)
@@ -41,7 +31,7 @@ int clockwiseRotation(const AVStream* s)
 std::optional<VideoTrackFacts> probeVideo(const std::filesystem::path& file)
 {
     ff::InputPtr input = ff::openInput(file.string());
-    const int index = firstVideoStream(input.get());
+    const int index = ff::bestVideoStream(input.get());
     if (index < 0) return std::nullopt;
     AVStream* s = input->streams[index];
     VideoTrackFacts facts;

@@ -1,6 +1,7 @@
 #pragma once
-// What a video file says about its first video track: displayed size,
-// display rotation, frame rate, length and whether the picture is HDR. Plain
+// What a video file says about its video track, the one a player shows (the
+// default track before others, never cover art): displayed size, display
+// rotation, frame rate, length and whether the picture is HDR. Plain
 // numbers; the model turns them into its own record. Lengths are what the
 // file holds: a file cut short of the length its header states is as long
 // as its last packets, and says what it states.

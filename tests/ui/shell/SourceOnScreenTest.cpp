@@ -1,7 +1,8 @@
 // Sources as they were recorded, on the real window: the preview shows a
-// phone's BT.709 picture in the colours the exported file has, and a
-// recording cut off part-way is as long as it holds, with the preview saying
-// once where it ends.
+// phone's BT.709 picture in the colours the exported file has, a recording
+// cut off part-way is as long as it holds, with the preview saying once
+// where it ends, and a picture track stored before the recording is passed
+// over for it, as players do.
 
 #include "ShellRig.h"
 
@@ -16,6 +17,8 @@
 #include "ui/editor/EditorView.h"
 #include "ui/editor/PlayerLayerView.h"
 #include "ui/editor/PreviewPanel.h"
+#include "ui/inspector/ExportView.h"
+#include "ui/inspector/RowNote.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -43,6 +46,26 @@ EditorModel* openOn(Shell& shell, const std::filesystem::path& file, double seco
     shell.app.open(project);
     if (shell.app.screen() != Screen::editor || !shell.waitForPlayer()) return nullptr;
     return shell.app.editor();
+}
+
+// The open project exported small and quick: the file, or nothing when the
+// export failed (a failure of the test, with the reason).
+std::optional<std::filesystem::path> exportedSmall(Shell& shell, const std::string& name)
+{
+    ExportAction& action = *shell.app.exportAction();
+    action.setExportMode(ExportSettings::Mode::manual);
+    action.setManualExport(0, 0, std::nullopt);
+    const auto out = shell.home.dir / (name + "-out.mp4");
+    action.startExport(out);
+    if (!QTest::qWaitFor([&] { return !action.isExporting(); }, 120000)) {
+        ADD_FAILURE() << "the export is still running";
+        return std::nullopt;
+    }
+    if (action.exportError()) {
+        ADD_FAILURE() << action.exportError()->toStdString();
+        return std::nullopt;
+    }
+    return out;
 }
 
 QRect scaled(const QRect& r, double k)
@@ -75,14 +98,9 @@ TEST(SourceOnScreen, ThePreviewShowsTheColoursTheExportHas)
     const QImage preview = frames.frame().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(preview.isNull());
 
-    ExportAction& action = *shell.app.exportAction();
-    action.setExportMode(ExportSettings::Mode::manual);
-    action.setManualExport(0, 0, std::nullopt);  // small and quick
-    const auto out = shell.home.dir / "chart-out.mp4";
-    action.startExport(out);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
-    ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
-    const QImage exported = test::decodedRgb(out, 0.5, "bt709", "tv");
+    const auto out = exportedSmall(shell, "chart");
+    ASSERT_TRUE(out);
+    const QImage exported = test::decodedRgb(*out, 0.5, "bt709", "tv");
     const QImage read = test::decodedRgb(source, 0.5, coding.matrix, coding.range);
 
     for (const test::Patch& patch : test::chartPatches(coding.size)) {
@@ -123,6 +141,40 @@ TEST(SourceOnScreen, ARecordingCutShortSaysWhereItEnds)
     EXPECT_TRUE(text.contains("0:10.0")) << text.toStdString();
     EXPECT_EQ(text.count("ends early"), 1) << "said once";
     test::shoot("cut-short");
+}
+
+// A file whose first video track is a one-picture cover, and whose second,
+// the one marked to show, is the recording: the preview, the Export panel's
+// match and the exported file are all the recording's, start to end.
+TEST(SourceOnScreen, TheRecordingIsReadNotAPictureTrackBeforeIt)
+{
+    Shell shell;
+    const auto file = test::makeMedia(shell.home.dir / "Covered.mkv",
+                                      "-f lavfi -i color=c=red:s=600x600:r=25:d=0.04 -f lavfi -i color=c=blue:s=1080x1920:r=30:d=2 "
+                                      "-map 0 -map 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                                      "-disposition:v:0 0 -disposition:v:1 default");
+    const auto isBlue = [](const QImage& picture) {
+        const QColor c = test::meanColour(picture, test::middleHalf(picture.rect()));
+        return c.blue() > 200 && c.red() < 60 && c.green() < 60;
+    };
+    EditorModel* opened = openOn(shell, file, 2);
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(opened->plan().outputLength(), 2, 0.05);
+    ASSERT_TRUE(shell.showPictureAt(1.0));
+    EXPECT_TRUE(isBlue(shell.root.editorScreen()->playerFrames()->frame())) << "the preview shows the recording";
+
+    shell.trigger("Export");
+    auto* panel = shell.window.findChild<ui::ExportView*>();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->parts().summary->text().toStdString(), "1080p / 30fps");
+    const QString note = panel->parts().automaticNote->text();
+    EXPECT_TRUE(note.startsWith(QString::fromUtf8("Matched to your video: 1080×1920,"))) << note.toStdString();
+    test::shoot("covered-export");
+
+    const auto out = exportedSmall(shell, "covered");
+    ASSERT_TRUE(out);
+    for (const double at : {0.1, 1.0, 1.8})
+        EXPECT_TRUE(isBlue(test::decodedRgb(*out, at, "bt709", "tv"))) << "the export at " << at << " s is the recording";
 }
 
 }  // namespace
