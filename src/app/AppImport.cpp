@@ -36,7 +36,7 @@ namespace vt {
 namespace {
 
 constexpr double kShortsFrom = 180;       // seconds: longer videos go to the Shorts picker
-constexpr int kMirrorInterval = 250;      // ms between looks at a running download
+constexpr int kMirrorInterval = 250;      // ms between looks at a running download, or at Cancel while waiting
 
 constexpr std::string_view kListening = "Extracting audio · listening for the language";
 constexpr std::string_view kWaitingForModel = "Downloading Whisper model (one time)";
@@ -133,7 +133,24 @@ void AppModel::probed(const std::shared_ptr<Import>& run)
     trackFaces(run);
     // Until the start-up checks end, the locale may be one the recognizer
     // lacks and the engine a guess from the model file's size.
+    if (startupChecksRunning()) endOnCancelWhileChecking(run);
     afterStartupChecks([this, run] { readChoice(run); });
+}
+
+void AppModel::endOnCancelWhileChecking(const std::shared_ptr<Import>& run)
+{
+    // The model check may read the whole model file, seconds on a slow disk:
+    // Cancel ends the wait at once rather than when the check does.
+    auto watch = new QTimer(this);
+    watch->setInterval(kMirrorInterval);
+    connect(watch, &QTimer::timeout, this, [this, run, watch] {
+        const bool cancelled = run->task->isCancelled();
+        if (isCurrent(run) && startupChecksRunning() && !cancelled) return;
+        watch->stop();
+        watch->deleteLater();
+        if (cancelled && isCurrent(run)) failImport(run, std::make_exception_ptr(CancellationError()));
+    });
+    watch->start();
 }
 
 void AppModel::readChoice(const std::shared_ptr<Import>& run)

@@ -206,6 +206,8 @@ private:
     // Reads the settings the import transcribes with, and listens for the
     // language when the model is installed.
     void readChoice(const std::shared_ptr<Import>& run);
+    // Ends `run` as soon as it is cancelled while the start-up checks run.
+    void endOnCancelWhileChecking(const std::shared_ptr<Import>& run);
     // With the model installed, the language guard decides from what was heard.
     void chooseEngine(const std::shared_ptr<Import>& run, bool guarded, std::optional<HeardLanguage> heard);
     void transcribe(const std::shared_ptr<Import>& run);
@@ -241,6 +243,7 @@ private:
     void correctLocale(std::vector<std::string> supported);
     // Runs `then` once every start-up check has ended (at once when none runs).
     void afterStartupChecks(std::function<void()> then);
+    bool startupChecksRunning() const { return startupChecks_ > 0; }
     void startupCheckEnded();
     // Reads a model file not checked before whole, beside the window, and
     // brings in its answer.

@@ -58,6 +58,22 @@ private:
 
 enum class Order { checkFirst, importFirst };
 
+// The model made as the program makes it, its locale look-up held by `held`.
+AppModel& withLocalesHeld(std::optional<AppModel>& made, const HeldBack& held)
+{
+    AppModel::Services services = AppModel::defaultServices();
+    services.supportedLocales = held.wrap<std::vector<std::string>>([] { return Transcriber::supportedLocales(); });
+    return made.emplace(services);
+}
+
+// Starts importing `video`; true once the probe is in, which is as far as
+// the import goes without the checks.
+bool importUntilProbed(AppModel& app, const std::filesystem::path& video)
+{
+    app.importVideo(video);
+    return test::waitFor([&] { return !app.processing() || app.processing()->poster; });
+}
+
 // Imports `video` with the check of `held` ending before or after the
 // import has its probe; true when it ended.
 bool importAround(AppModel& app, HeldBack& held, const std::filesystem::path& video, Order order,
@@ -68,9 +84,7 @@ bool importAround(AppModel& app, HeldBack& held, const std::filesystem::path& vi
         held.letGo();
         if (!test::waitFor(checked)) return false;
     }
-    app.importVideo(video);
-    // The probe is in, so the import is as far as it goes without the check.
-    if (!test::waitFor([&] { return !app.processing() || app.processing()->poster; })) return false;
+    if (!importUntilProbed(app, video)) return false;
     held.letGo();
     return test::waitForImport(app);
 }
@@ -89,9 +103,7 @@ TEST(StartupChecks, AnImportTranscribesWithASupportedLocaleWhicheverEndsFirst)
         const auto video = spokenClip(home);
         std::optional<AppModel> made;
         HeldBack held;
-        AppModel::Services services = AppModel::defaultServices();
-        services.supportedLocales = held.wrap<std::vector<std::string>>([] { return Transcriber::supportedLocales(); });
-        AppModel& app = made.emplace(services);
+        AppModel& app = withLocalesHeld(made, held);
         EXPECT_EQ(app.localeID(), "C");
         ASSERT_TRUE(importAround(app, held, video, order, [&] { return !app.locales().empty(); }));
         EXPECT_FALSE(app.errorMessage()) << *app.errorMessage();
@@ -100,6 +112,31 @@ TEST(StartupChecks, AnImportTranscribesWithASupportedLocaleWhicheverEndsFirst)
         EXPECT_FALSE(project.words.empty());
         EXPECT_NE(std::find(app.locales().begin(), app.locales().end(), project.localeID), app.locales().end()) << project.localeID;
     }
+}
+
+// The model check may read a whole model file, seconds on a slow disk: an
+// import cancelled while it waits for the checks ends then, not when they do,
+// and stays ended once they have.
+TEST(StartupChecks, CancelEndsAnImportWaitingForTheChecksAtOnce)
+{
+    IsolatedHome home;
+    const auto video = spokenClip(home);
+    std::optional<AppModel> made;
+    HeldBack held;
+    AppModel& app = withLocalesHeld(made, held);
+    app.finishOnboarding();
+    ASSERT_TRUE(importUntilProbed(app, video));
+    ASSERT_TRUE(app.task());
+    app.task()->cancel();
+    ASSERT_TRUE(test::waitForImport(app)) << "the import waited for the held check";
+    EXPECT_TRUE(app.locales().empty()) << "the check was still held";
+    EXPECT_EQ(app.screen(), Screen::home);
+    held.letGo();
+    ASSERT_TRUE(test::waitFor([&] { return !app.locales().empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.screen(), Screen::home);
+    EXPECT_FALSE(app.errorMessage()) << *app.errorMessage();
+    EXPECT_TRUE(app.projects().empty());
 }
 
 // A model file of the model's size and header is taken for the model (so
