@@ -17,6 +17,7 @@
 #include "ui/home/UnreadableNote.h"
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/PanelCard.h"
+#include "ui/inspector/PanelWheel.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/SegmentedLook.h"
@@ -60,6 +61,7 @@ HomeView::HomeView(AppModel& app, std::shared_ptr<FileRevealer> revealer, QWidge
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ui::PanelWheel::guard(*scroll);  // the wheel scrolls the page over the sort menu too
     auto* page = new QWidget(scroll);
     auto* centre = new QHBoxLayout(page);
     centre->setContentsMargins(0, 0, 0, 0);

@@ -131,7 +131,7 @@ void LookCard::paintEvent(QPaintEvent*)
         const QSizeF text = QFontMetricsF(f).size(0, badge);
         const QRectF pill(frame.right() - 4 - text.width() - 10, frame.bottom() - 4 - text.height() - 4, text.width() + 10, text.height() + 4);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(kit::accent()));
+        p.setBrush(QColor(kit::accentFill()));
         p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
         p.setPen(kit::onAccent());
         p.drawText(pill, Qt::AlignCenter, badge);

@@ -15,6 +15,7 @@
 #include "ui/theme/VideoDropZone.h"
 #include "support/Waits.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace vt {
@@ -161,6 +163,34 @@ TEST(HomeView, SearchSortAndLayoutFollowTheControlsAndTheSettings)
     EXPECT_TRUE(home.view->showsList());
     EXPECT_TRUE(home.view->query().isEmpty());
     EXPECT_EQ(home.shownNames(), (std::vector<std::string>{"Zebra", "Budget", "Team Talk"}));  // unknown sorts by last edit
+}
+
+// The wheel over the sort menu scrolls the page and leaves the order, unless
+// the menu has the keyboard focus.
+TEST(HomeView, TheWheelChangesTheSortOnlyWhenTheMenuHasTheFocus)
+{
+    Home home;
+    home.save("Budget", 10);
+    home.save("Zebra", 1);
+    home.show();
+    home.view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(home.view.get()));
+    QComboBox& menu = *home.view->sortMenu();
+    const auto notch = [&menu] {
+        QWheelEvent event(QPointF(menu.rect().center()), QPointF(menu.mapToGlobal(menu.rect().center())), {}, {0, -120},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&menu, &event);
+    };
+    ASSERT_FALSE(menu.hasFocus());
+    notch();
+    EXPECT_EQ(menu.currentIndex(), 0);
+    EXPECT_EQ(home.shownNames(), (std::vector<std::string>{"Zebra", "Budget"}));
+
+    menu.setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(menu.hasFocus());
+    notch();
+    EXPECT_EQ(menu.currentIndex(), 1);
+    EXPECT_EQ(home.shownNames(), (std::vector<std::string>{"Budget", "Zebra"}));
 }
 
 TEST(HomeView, MenuActionsRenameDuplicateRevealAndDelete)

@@ -264,13 +264,14 @@ TEST_F(BrowserTest, PopularLooksCarryTheirStar)
     for (auto& [i, c] : view->parts().grid->cards()) {
         ASSERT_TRUE(c->popularTag()) << c->style().id;
         EXPECT_TRUE(c->popularTag()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        // Near the picture's top corner; a short panel narrows the picture
+        // At the picture's top corner; a short panel narrows the picture
         // and centres it in its card, and the star goes with it.
         const int inset = c->selected() ? 9 : 6;
+        const double pictureHeight = c->height() - StyleCard::textRoom(c->font());
+        const double picture = std::min<double>(c->width(), pictureHeight * StyleCard::ratio(rig.editor()));
         const QRect tag = c->popularTag()->geometry();
         EXPECT_EQ(tag.top(), inset);
-        EXPECT_GE(tag.left(), inset);
-        EXPECT_LE(tag.left() - inset, (c->width() - tag.width()) / 2);
+        EXPECT_NEAR(tag.left(), (c->width() - picture) / 2 + inset, 1) << c->style().id;
     }
     view->setCategory(StyleCategory::mine);
     view->setCategory(std::nullopt);
