@@ -35,13 +35,15 @@ public:
         auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!field || !field->text().contains(u'"')) return QFileDialog::accept();
         QString file = directory().absoluteFilePath(field->text());
-        if (QFileInfo(file).suffix().isEmpty() && !defaultSuffix().isEmpty()) file += u'.' + defaultSuffix();
-        const QFileInfo info(file);
-        if (info.isDir()) {
+        // A folder's name opens that folder rather than naming a file beside
+        // it; a file's name without any dot gets the type's extension.
+        if (QFileInfo(file).isDir()) {
             setDirectory(file);
             field->clear();
             return;
         }
+        if (!QFileInfo(file).fileName().contains(u'.') && !defaultSuffix().isEmpty()) file += u'.' + defaultSuffix();
+        const QFileInfo info(file);
         if (info.exists() && QMessageBox::warning(this, windowTitle(),
                                                   tr("“%1” already exists. Do you want to replace it?").arg(info.fileName()),
                                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)

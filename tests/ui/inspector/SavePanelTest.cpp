@@ -116,4 +116,14 @@ TEST(SavePanel, NamesWithQuotesComeBackWhole)
                                });
         EXPECT_EQ(chosen, dir / c.expected);
     }
+    // A folder's name with quotes opens the folder; the name typed next is saved in it.
+    std::filesystem::create_directories(dir / "In \"quotes\"");
+    auto chosen = answered("Trip-captioned.mp4", ui::typeFilterFor("mp4"), [&](QFileDialog& dialog) {
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        for (const char* typed : {"In \"quotes\"", "a.b \"c\""}) {
+            field->setText(QString::fromUtf8(typed));
+            static_cast<QDialog&>(dialog).accept();
+        }
+    });
+    EXPECT_EQ(chosen, dir / "In \"quotes\"" / "a.b \"c\"");
 }
