@@ -27,8 +27,8 @@ struct FrameColour {
 
 // What the frame is tagged with. An untagged matrix is taken from the size,
 // as players do: BT.601 up to 1024 × 576 (or 576 × 1024 upright), BT.709
-// above. The range is full
-// when the frame says so or its format is one of the full-range (yuvj) ones.
+// above. The range is full when the frame says so or its format is one of
+// the full-range (yuvj) ones.
 FrameColour colourOf(const AVFrame* frame);
 
 // HLG or PQ when the frame carries that transfer; standard otherwise.

@@ -1,8 +1,9 @@
 #pragma once
 // Decodes the video track of a file that a player shows into 8-bit BGRA
 // pictures (the byte order of a little-endian ARGB32 image), or HDR ones
-// deep (see HighRange), optionally scaled down, each read with its own colour matrix and range and
-// shown at its displayed shape (pixels that are not square are made so).
+// deep (see HighRange), optionally scaled down, each read with its own
+// colour matrix and range and shown at its displayed shape (pixels that are
+// not square are made so).
 // Frames are found frame-exactly by time: the frame on screen at a time is the last one
 // that starts at or before it. Reading forward decodes on; a time behind the
 // last one, or well past the next keyframe, seeks to the keyframe before it

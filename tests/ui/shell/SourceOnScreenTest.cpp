@@ -163,6 +163,9 @@ TEST(SourceOnScreen, TheRecordingIsReadNotAPictureTrackBeforeIt)
     ASSERT_TRUE(shell.showPictureAt(1.0));
     EXPECT_TRUE(isBlue(shell.root.editorScreen()->playerFrames()->frame())) << "the preview shows the recording";
 
+    // The export choice is remembered between windows: an earlier one may
+    // have left manual settings, which would not be matched to the video.
+    shell.app.exportAction()->setExportMode(ExportSettings::Mode::automatic);
     shell.trigger("Export");
     auto* panel = shell.window.findChild<ui::ExportView*>();
     ASSERT_TRUE(panel);
