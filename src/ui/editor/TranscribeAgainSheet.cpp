@@ -65,6 +65,7 @@ TranscribeAgainSheet::Machine TranscribeAgainSheet::machine(const AppModel* app)
         m.locales = app->locales();
         m.whisperLanguageID = app->whisperLanguageID();
         m.whisperInstalled = app->whisperInstalled();
+        m.checking = app->startupChecksRunning();
     } else {
         m.locales = {"en_US"};
         m.whisperLanguageID = "hinglish";
@@ -214,7 +215,7 @@ void TranscribeAgainSheet::followMachine(Machine machine)
     if (!chosen_ && !heard_ && !editor_.project().localeID.starts_with(whisperPrefix))
         engine_ = machine_.whisperInstalled ? TranscriptionEngine::whisper : TranscriptionEngine::apple;
     if (!listened) listen();
-    if (heardEarly_ && !machine_.locales.empty()) {
+    if (heardEarly_ && !machine_.checking) {
         heardBack(std::exchange(heardEarly_, std::nullopt));
         return;
     }
@@ -240,8 +241,9 @@ void TranscribeAgainSheet::listen()
 
 void TranscribeAgainSheet::heardBack(std::optional<HeardLanguage> heard)
 {
-    if (heard && machine_.locales.empty()) {
-        // Nothing to choose from yet: keep listening until the list arrives.
+    if (heard && machine_.checking) {
+        // The list to choose from may not be in yet: keep listening until the
+        // start-up checks end.
         heardEarly_ = std::move(heard);
         return;
     }

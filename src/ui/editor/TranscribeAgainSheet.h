@@ -40,6 +40,7 @@ public:
         std::vector<std::string> locales;  // the recognizer's locales, in its order
         std::string whisperLanguageID;     // the app's Whisper language
         bool whisperInstalled = false;
+        bool checking = false;  // the start-up checks have not ended yet
         // What is spoken at the start of a file; runs on a worker thread.
         std::function<std::optional<HeardLanguage>(const std::string& path)> detect;
     };

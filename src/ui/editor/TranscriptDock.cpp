@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -152,6 +153,10 @@ void TranscriptDock::transcribeAgain()
         const auto follow = [sheet = sheet_.data(), app = app_] { sheet->followMachine(TranscribeAgainSheet::machine(app)); };
         connect(app_, &AppModel::localesChanged, sheet_, follow);
         connect(app_, &AppModel::whisperInstalledChanged, sheet_, follow);
+        // A list that stays empty changes nothing: the checks' end still counts.
+        app_->afterStartupChecks([sheet = QPointer(sheet_.data()), app = app_] {
+            if (sheet) sheet->followMachine(TranscribeAgainSheet::machine(app));
+        });
     }
     sheet_->open();
 }
