@@ -102,6 +102,9 @@ public:
     // The user has seen them: they are not reported again while the program runs.
     void acknowledgeUnreadableProjects();
     const std::vector<std::string>& locales() const { return locales_; }
+    // Runs `then` once every start-up check has ended (at once when none runs).
+    void afterStartupChecks(std::function<void()> then);
+    bool startupChecksRunning() const { return startupChecks_ > 0; }
     const std::string& localeID() const { return localeID_; }
     void setLocaleID(std::string id);
     // The recognizer locale to use: the current one when the recognizer has
@@ -241,9 +244,6 @@ private:
     // when the store refuses it.
     bool saveOpenProject();
     void correctLocale(std::vector<std::string> supported);
-    // Runs `then` once every start-up check has ended (at once when none runs).
-    void afterStartupChecks(std::function<void()> then);
-    bool startupChecksRunning() const { return startupChecks_ > 0; }
     void startupCheckEnded();
     // Reads a model file not checked before whole, beside the window, and
     // brings in its answer.

@@ -266,7 +266,9 @@ TEST(PieceRecognizer, ProgressMovesAsEachPieceFinishesWhateverItsPlace)
 // when the last piece is done.
 TEST(PieceRecognizer, ProgressRisesWithinEachPieceAndIsWholeOnlyAtTheEnd)
 {
-    // A decode on two decoders tells of many more shares than its pieces.
+    // The decoders of a decode on two decoders tell of many more shares than
+    // its pieces. The calling thread may coalesce any number of them, so
+    // what it passes on is held only to rising and being whole once, last.
     const auto audio = readRecognizerAudio(test::sharedFixture("speech-en-11s.wav"));
     const std::size_t pieces = PieceRecognizer::pieceStarts(audio, PieceRecognizer::pieceCount(audio.size(), 2)).size();
     ASSERT_GT(pieces, 1u);
@@ -274,9 +276,11 @@ TEST(PieceRecognizer, ProgressRisesWithinEachPieceAndIsWholeOnlyAtTheEnd)
     std::vector<double> told;
     const std::atomic<bool> stop{false};
     recognizer.recognize(audio, [](auto) {}, stop, [&](double decoded) { told.push_back(decoded); });
-    ASSERT_GT(told.size(), 2 * pieces) << "the share moved only as pieces ended";
+    EXPECT_GT(recognizer.heardReports(), 2 * pieces) << "the share moved only as pieces ended";
+    ASSERT_FALSE(told.empty());
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_EQ(std::count(told.begin(), told.end(), 1.0), 1);
+    EXPECT_EQ(told.back(), 1.0);
 
     PieceRecognizer::Results results({100, 100});
     const auto share = [&] {

@@ -136,6 +136,7 @@ void PieceRecognizer::Results::advance(std::size_t p, std::size_t samples)
     if (done_[p] || heard <= heard_[p]) return;
     decoded_ += heard - heard_[p];
     heard_[p] = heard;
+    ++reports_;
     ready_.notify_all();
 }
 
@@ -160,6 +161,12 @@ std::exception_ptr PieceRecognizer::Results::failure() const
 {
     std::lock_guard lock(mutex_);
     return failure_;
+}
+
+std::size_t PieceRecognizer::Results::reports() const
+{
+    std::lock_guard lock(mutex_);
+    return reports_;
 }
 
 std::optional<PieceRecognizer::Results::Batch> PieceRecognizer::Results::next()
@@ -221,6 +228,7 @@ void PieceRecognizer::recognize(std::span<const std::int16_t> audio, const Deliv
         for (auto& piece : batch->pieces) deliver(std::move(piece));
     }
     for (auto& t : crew.threads) t.join();
+    heardReports_ = results.reports();
     if (const auto failure = results.failure()) std::rethrow_exception(failure);
 }
 

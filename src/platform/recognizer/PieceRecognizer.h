@@ -83,6 +83,8 @@ public:
         // A decoder's thread: decoding failed; the first failure is kept.
         void fail(std::exception_ptr failure);
         std::exception_ptr failure() const;
+        // How often a decoder told of more of a piece heard before its end.
+        std::size_t reports() const;
 
         struct Batch {
             double decoded = 0;                          // share of the sound decoded, 0 to 1
@@ -101,12 +103,17 @@ public:
         std::size_t total_ = 0;      // samples of all pieces
         std::size_t decoded_ = 0;    // samples of all pieces heard
         std::size_t finished_ = 0;   // pieces decoded
+        std::size_t reports_ = 0;    // advances that moved the share
         // Samples heard and pieces decoded when next() last returned.
         std::size_t toldHeard_ = 0;
         std::size_t toldFinished_ = 0;
         std::size_t nextOut_ = 0;    // the first piece not handed out yet
         std::exception_ptr failure_;
     };
+
+    // How often, in the last recognize(), a decoder told of more heard within
+    // a piece: what the calling thread coalesces into its progress calls.
+    std::size_t heardReports() const { return heardReports_; }
 
     // ---- the plan, exposed for tests --------------------------------------
 
@@ -132,6 +139,7 @@ private:
     SpeechModel model_;
     std::size_t decoderCount_;
     std::vector<std::unique_ptr<SphinxRecognizer>> decoders_;
+    std::size_t heardReports_ = 0;
 };
 
 }  // namespace vt::recognizer

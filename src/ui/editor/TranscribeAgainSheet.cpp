@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vt::ui {
 
 namespace {
@@ -63,6 +65,7 @@ TranscribeAgainSheet::Machine TranscribeAgainSheet::machine(const AppModel* app)
         m.locales = app->locales();
         m.whisperLanguageID = app->whisperLanguageID();
         m.whisperInstalled = app->whisperInstalled();
+        m.checking = app->startupChecksRunning();
     } else {
         m.locales = {"en_US"};
         m.whisperLanguageID = "hinglish";
@@ -130,6 +133,7 @@ TranscribeAgainSheet::TranscribeAgainSheet(EditorModel& editor, Machine machine,
         engines_[static_cast<int>(e)] = button;
         connect(button, &QToolButton::clicked, this, [this, e] {
             engine_ = e;
+            chosen_ = true;
             refresh();
         });
     }
@@ -143,6 +147,7 @@ TranscribeAgainSheet::TranscribeAgainSheet(EditorModel& editor, Machine machine,
     connect(language_, &QComboBox::activated, this, [this](int index) {
         const std::string id = language_->itemData(index).toString().toStdString();
         (engine_ == TranscriptionEngine::apple ? appleLocaleID_ : whisperLanguageID_) = id;
+        chosen_ = true;
     });
     rows->addWidget(new InspectorRow(tr("Language"), {}, language_, panel));
 
@@ -197,6 +202,28 @@ void TranscribeAgainSheet::start()
         appleLocaleID_ = made;
         whisperLanguageID_ = machine_.whisperLanguageID;
     }
+    listen();
+    refresh();
+}
+
+void TranscribeAgainSheet::followMachine(Machine machine)
+{
+    const bool listened = listening_ || heard_ || heardEarly_;
+    machine.detect = machine_.detect;
+    machine_ = std::move(machine);
+    // The engine first offered went by the model file's size alone.
+    if (!chosen_ && !heard_ && !editor_.project().localeID.starts_with(whisperPrefix))
+        engine_ = machine_.whisperInstalled ? TranscriptionEngine::whisper : TranscriptionEngine::apple;
+    if (!listened) listen();
+    if (heardEarly_ && !machine_.checking) {
+        heardBack(std::exchange(heardEarly_, std::nullopt));
+        return;
+    }
+    refresh();
+}
+
+void TranscribeAgainSheet::listen()
+{
     if (machine_.whisperInstalled && machine_.detect) {
         listening_ = true;
         // The answer is dropped once the sheet has closed.
@@ -210,11 +237,16 @@ void TranscribeAgainSheet::start()
                 });
         });
     }
-    refresh();
 }
 
 void TranscribeAgainSheet::heardBack(std::optional<HeardLanguage> heard)
 {
+    if (heard && machine_.checking) {
+        // The list to choose from may not be in yet: keep listening until the
+        // start-up checks end.
+        heardEarly_ = std::move(heard);
+        return;
+    }
     listening_ = false;
     if (heard) {
         const std::string& made = editor_.project().localeID;

@@ -40,12 +40,17 @@ public:
         std::vector<std::string> locales;  // the recognizer's locales, in its order
         std::string whisperLanguageID;     // the app's Whisper language
         bool whisperInstalled = false;
+        bool checking = false;  // the start-up checks have not ended yet
         // What is spoken at the start of a file; runs on a worker thread.
         std::function<std::optional<HeardLanguage>(const std::string& path)> detect;
     };
     static Machine machine(const AppModel* app);
 
     TranscribeAgainSheet(EditorModel& editor, Machine machine, QWidget* parent = nullptr);
+
+    // The machine as the start-up checks have corrected it: the locale list
+    // arrives, the model is found present or missing. The detection is kept.
+    void followMachine(Machine machine);
 
     // "Heard Hindi (87% sure): picked for you." and its kin.
     static QString heardLine(const HeardLanguage& heard, bool picked);
@@ -72,6 +77,9 @@ private:
     std::string whisperLanguageID_ = "hinglish";
     std::optional<QString> heard_;
     bool listening_ = false;
+    bool chosen_ = false;  // the user picked an engine or a language
+    // What was heard before the locale list arrived, chosen from once it does.
+    std::optional<HeardLanguage> heardEarly_;
 
     QToolButton* engines_[2];
     QComboBox* language_;
@@ -85,6 +93,7 @@ private:
     QPushButton* cancel_;
 
     void start();
+    void listen();
     void heardBack(std::optional<HeardLanguage> heard);
     void refresh();
     void fillLanguages();

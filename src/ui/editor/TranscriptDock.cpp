@@ -1,5 +1,6 @@
 #include "ui/editor/TranscriptDock.h"
 
+#include "app/AppModel.h"
 #include "editor/EditorModel.h"
 #include "editor/WordIndex.h"
 #include "ui/editor/EditorIcons.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -146,6 +148,16 @@ void TranscriptDock::transcribeAgain()
     if (sheet_ || editor_.retranscribing()) return;
     sheet_ = new TranscribeAgainSheet(editor_, TranscribeAgainSheet::machine(app_), this);
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    if (app_) {
+        // Opened before the start-up checks end, it follows what they find.
+        const auto follow = [sheet = sheet_.data(), app = app_] { sheet->followMachine(TranscribeAgainSheet::machine(app)); };
+        connect(app_, &AppModel::localesChanged, sheet_, follow);
+        connect(app_, &AppModel::whisperInstalledChanged, sheet_, follow);
+        // A list that stays empty changes nothing: the checks' end still counts.
+        app_->afterStartupChecks([sheet = QPointer(sheet_.data()), app = app_] {
+            if (sheet) sheet->followMachine(TranscribeAgainSheet::machine(app));
+        });
+    }
     sheet_->open();
 }
 

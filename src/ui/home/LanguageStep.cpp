@@ -135,6 +135,9 @@ std::vector<std::string> LanguageStep::menuIDs(const std::string& current)
 LanguageStep::LanguageStep(AppModel& app, std::function<void()> back, std::function<void()> next, std::optional<Choice> preview, QWidget* parent)
     : QWidget(parent), app_(app)
 {
+    connect(&app_, &AppModel::localesChanged, this, [this] {
+        if (englishAwaitsLocales_ && choice_ == Choice::english) applyEnglishLocale();
+    });
     QVBoxLayout* content = stepColumn(*this, 22, tr("What do you speak in your videos?"),
                                       tr("This picks the right transcription engine. You can change it anytime on the home screen."));
 
@@ -254,7 +257,7 @@ void LanguageStep::select(Choice choice)
     case Choice::english: {
         app_.setEngine(TranscriptionEngine::apple);
         app_.setCaptionLanguageID("latin");
-        if (const auto locale = englishLocale(app_.locales(), QLocale::system().name().toStdString())) app_.setLocaleID(*locale);
+        applyEnglishLocale();
         refresh();
         return;
     }
@@ -278,6 +281,14 @@ void LanguageStep::select(Choice choice)
     }
     app_.downloadWhisperModel();
     refresh();
+}
+
+void LanguageStep::applyEnglishLocale()
+{
+    // Until the list arrives there is nothing to pick from: the choice waits
+    // for it, so that the start-up correction does not keep another locale.
+    englishAwaitsLocales_ = app_.locales().empty();
+    if (const auto locale = englishLocale(app_.locales(), QLocale::system().name().toStdString())) app_.setLocaleID(*locale);
 }
 
 void LanguageStep::refresh()

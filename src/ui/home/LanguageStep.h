@@ -57,9 +57,12 @@ public:
 
 private:
     void refresh();
+    void applyEnglishLocale();
 
     AppModel& app_;
     std::optional<Choice> choice_;
+    // English was chosen before the recognizer's locales were known.
+    bool englishAwaitsLocales_ = false;
     std::array<QPushButton*, 4> rows_{};
     OnboardingFooter* footer_;
     QWidget* menuRow_;

@@ -4,6 +4,7 @@
 
 #include "EditorUiRig.h"
 
+#include "app/AppModel.h"
 #include "ui/editor/ScriptPicker.h"
 #include "ui/editor/TranscribeAgainSheet.h"
 #include "ui/editor/TranscriptDock.h"
@@ -18,6 +19,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace vt;
 using namespace vt::ui;
@@ -159,6 +162,49 @@ TEST(TranscribeAgainSheet, TheDockMenuOpensItAndItsRunShowsTheCoverThenTheAlert)
     EXPECT_EQ(dock.retranscribeAlert()->detailedText(), "The download failed: Connection reset.");
     dock.retranscribeAlert()->reject();
     EXPECT_TRUE(e.retranscribeErrorDetail().empty());  // cleared with its message
+}
+
+// Opened before the recognizer's locales are known, the sheet offers them
+// once they arrive, as it does when they came first.
+TEST(TranscribeAgainSheet, OffersTheLocalesWhicheverComesFirstTheSheetOrTheList)
+{
+    const std::vector<std::string> supported{"en_US", "de_DE", "fr_FR"};
+    for (const bool sheetFirst : {true, false}) {
+        SCOPED_TRACE(sheetFirst ? "sheet first" : "list first");
+        test::EditorUiRig rig;
+        EditorModel& e = rig.editor();
+        e.updateProject([](Project& p) { p.localeID = "de_DE"; });
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        AppModel::Services services;
+        services.supportedLocales = [opened, supported] {
+            opened.wait();
+            return supported;
+        };
+        AppModel app(services);
+        if (!sheetFirst) {
+            gate.set_value();
+            ASSERT_TRUE(test::waitFor([&] { return !app.locales().empty(); }));
+        }
+        TranscriptDock dock(e, &app);
+        dock.transcribeAgain();
+        TranscribeAgainSheet* sheet = dock.transcribeAgainSheet();
+        ASSERT_TRUE(sheet);
+        sheet->engineButton(TranscriptionEngine::apple)->click();
+        const auto offered = [&] {
+            std::vector<std::string> ids;
+            for (int i = 0; i < sheet->languagePicker()->count(); ++i)
+                ids.push_back(sheet->languagePicker()->itemData(i).toString().toStdString());
+            return ids;
+        };
+        if (sheetFirst) {
+            EXPECT_EQ(offered(), std::vector<std::string>{"de_DE"});
+            gate.set_value();
+        }
+        EXPECT_TRUE(test::waitFor([&] { return offered() == supported; })) << ::testing::PrintToString(offered());
+        EXPECT_EQ(sheet->languagePicker()->currentData().toString(), "de_DE");
+        sheet->close();
+    }
 }
 
 }  // namespace

@@ -17,10 +17,13 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace vt {
 namespace {
@@ -145,6 +148,39 @@ TEST(LanguageStep, SelectingAnAnswerAppliesItsSettings)
     LanguageStep again(home.app, [] {}, [] {});
     EXPECT_EQ(again.choice(), LanguageStep::Choice::english);
     EXPECT_TRUE(again.footer()->primaryButton()->isEnabled());
+}
+
+// English chosen before the recognizer's locales are known takes its
+// English locale once they arrive, as when they came first, rather than the
+// one the start-up correction would choose from the system's.
+TEST(LanguageStep, EnglishTakesItsLocaleWhicheverComesFirstTheChoiceOrTheList)
+{
+    const std::vector<std::string> supported{"de_DE", "en_GB", "en_US"};
+    ASSERT_EQ(LanguageStep::englishLocale(supported, QLocale::system().name().toStdString()), "en_US");
+    for (const bool choiceFirst : {true, false}) {
+        SCOPED_TRACE(choiceFirst ? "choice first" : "list first");
+        test::IsolatedHome home;
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        AppModel::Services services = test::heldDownload();
+        services.supportedLocales = [opened, supported] {
+            opened.wait();
+            return supported;
+        };
+        AppModel app(services);
+        const auto listed = [&] { return !app.locales().empty(); };
+        if (!choiceFirst) {
+            gate.set_value();
+            ASSERT_TRUE(test::waitFor(listed));
+        }
+        LanguageStep step(app, [] {}, [] {});
+        step.row(LanguageStep::Choice::english)->click();
+        if (choiceFirst) {
+            gate.set_value();
+            ASSERT_TRUE(test::waitFor(listed));
+        }
+        EXPECT_EQ(app.localeID(), "en_US");
+    }
 }
 
 TEST(LanguageStep, EnglishLocaleComparesOneSpellingOfIdentifiers)
