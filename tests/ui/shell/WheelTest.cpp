@@ -178,6 +178,11 @@ TEST(Wheel, OverAPanelScrollsThePanelAndChangesNoValueUnlessFocused)
     ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == shell.window.minimumSize(); }));
     ExportAction& action = *shell.app.exportAction();
     action.setExportMode(ExportSettings::Mode::manual);
+    // Mid-scale, whatever earlier tests left: near the low end a notch's few
+    // steps move the bitrate by less than the tenth it is written in.
+    ExportSettings settings = action.exportSettings();
+    settings.bitrate = 12.9;
+    action.setExportSettings(settings);
     test::settle();
 
     auto* bitrate = shell.window.findChild<ui::BitrateRow*>();
