@@ -22,6 +22,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -30,10 +31,17 @@
 namespace vt::ui {
 namespace {
 
-// "No speech in this video", with the way to record a voiceover.
+// "No speech in this video", with the way to record a voiceover. It
+// scrolls like the word list does: a short dock shows part of it whole,
+// never all of it squeezed.
 QWidget* makeEmptyState(EditorModel& editor, QWidget* parent)
 {
-    auto* box = new QWidget(parent);
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("emptyTranscript"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* box = new QWidget(scroll);
     auto* column = new QVBoxLayout(box);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(8);
@@ -51,7 +59,11 @@ QWidget* makeEmptyState(EditorModel& editor, QWidget* parent)
     column->addWidget(title);
     column->addWidget(note);
     column->addWidget(record, 0, Qt::AlignCenter);
-    return box;
+    scroll->setWidget(box);
+    // The dock's surface shows through, as behind the word list.
+    scroll->viewport()->setAutoFillBackground(false);
+    box->setAutoFillBackground(false);
+    return scroll;
 }
 
 bool isLetterOrNumber(const QString& text)

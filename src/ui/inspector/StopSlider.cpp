@@ -37,6 +37,9 @@ StopSlider::StopSlider(const QString& title, QStringList labels, Binding<int> in
         auto* stop = kit::label(labels_[i], 11, QFont::Normal, kit::secondaryText(), this);
         const bool first = i == 0, last = i == labels_.size() - 1;
         stop->setAlignment((first ? Qt::AlignLeft : last ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
+        // A letter's ink may reach a little past its advance (a bold "K"
+        // does): the labels at the ends keep that room from the row's edge.
+        if (first || last) stop->setIndent(std::max(2, stop->fontMetrics().averageCharWidth() / 3));
         stop->setCursor(Qt::PointingHandCursor);
         stop->installEventFilter(this);
         stopsRow->addWidget(stop, 1);

@@ -26,6 +26,7 @@
 #include "ui/inspector/InspectorPanel.h"
 #include "ui/inspector/PressableButton.h"
 #include "ui/inspector/StyleBrowserView.h"
+#include "ui/inspector/StopSlider.h"
 #include "ui/inspector/StyleEditorView.h"
 #include "ui/shell/AppCommands.h"
 #include "ui/timeline/EffectsPalette.h"
@@ -35,6 +36,7 @@
 #include "ui/shell/RootView.h"
 #include "ui/shell/ShortcutsSheet.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -44,6 +46,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -301,9 +304,20 @@ void walkEditor(Walk& w, const Project& project)
             EXPECT_LE(inspector->minimumSizeHint().width(), 390) << name;
         }
     }
-    // After an export to a long file name the panel shows it with its button.
     auto* exportView = editor->findChild<ui::ExportView*>();
     ASSERT_TRUE(exportView);
+    // The export panel's manual settings, with each end of its sliders
+    // chosen (the chosen stop's label is drawn bolder).
+    model.setInspectorTab(InspectorTab::exportTab);
+    exportView->parts().manualMode->click();
+    ASSERT_TRUE(test::waitFor([&] { return exportView->parts().manualBlock->isVisible(); }));
+    for (ui::StopSlider* stops : {exportView->parts().resolution, exportView->parts().frameRate})
+        for (int stop : {0, stops->slider()->maximum()}) {
+            stops->slider()->setValue(stop);
+            w.look("editor export manual " + stops->slider()->accessibleName().toStdString() + " " + std::to_string(stop));
+        }
+    exportView->parts().autoMode->click();
+    // After an export to a long file name the panel shows it with its button.
     {
         SavePanelAnswer answer(w.home.dir / kExportName);
         exportView->parts().exportButton->click();
@@ -393,6 +407,24 @@ void walkEditor(Walk& w, const Project& project)
     closeDialogs();
 }
 
+// A project whose video has no speech: the transcript says so, and offers
+// to record a voiceover, in the dock the window's usual height leaves.
+void walkNoSpeech(Walk& w)
+{
+    w.app->closeEditor();
+    Project silent;
+    silent.name = "Silent";
+    silent.videoPath = test::makeClip(w.home.dir / "silent.mp4", std::nullopt, 2).string();
+    silent.sourceDuration = 2;
+    ProjectStore::save(silent);
+    w.app->open(silent);
+    ui::EditorView* editor = w.root().editorScreen();
+    ASSERT_TRUE(editor);
+    if (EditorTips* tips = w.root().editorTips()) tips->findChild<QAbstractButton*>()->click();
+    ASSERT_TRUE(test::waitFor([&] { return !w.root().editorTips() && editor->dock()->content() == editor->dock()->emptyState(); }));
+    w.look("editor no speech");
+}
+
 void walkShorts(Walk& w, const Project& project)
 {
     w.app->closeEditor();
@@ -414,6 +446,7 @@ TEST(TextFit, EveryScreenShowsItsTextWhole)
         walkStart(w);
         walkHomeDialogs(w, project);
         walkEditor(w, project);
+        walkNoSpeech(w);
         walkShorts(w, project);
         w.app->closeClips(std::nullopt);
         walkImport(w);
