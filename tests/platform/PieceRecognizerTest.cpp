@@ -54,7 +54,9 @@ std::vector<std::string> decode(const std::vector<std::int16_t>& audio, std::siz
         stop, [&](double share) { decoded.push_back(share); });
     for (std::size_t i = 1; i < decoded.size(); ++i) EXPECT_GT(decoded[i], decoded[i - 1]) << "the share decoded only rises";
     EXPECT_FALSE(decoded.empty());
-    if (!decoded.empty()) EXPECT_DOUBLE_EQ(decoded.back(), 1.0);
+    if (!decoded.empty()) {
+        EXPECT_DOUBLE_EQ(decoded.back(), 1.0);
+    }
     return heard;
 }
 

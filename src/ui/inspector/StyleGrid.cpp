@@ -66,20 +66,20 @@ StyleGrid::Metrics StyleGrid::metricsFor(int width) const
     // previews shrink until two rows fit, so the user sees there is a choice
     // of looks; below half their height they stop shrinking and the view scrolls.
     Metrics m = fullSizeFor(width);
-    const int text = StyleCard::textRoom(font());
-    const int preview = m.rowHeight - text;
-    const int fits = (scroll_.viewport()->height() - span(2, 0)) / 2 - text;
-    m.rowHeight = text + std::clamp(fits, preview / 2, preview);  // as leastRowsHeight counts
+    const int fits = (scroll_.viewport()->height() - span(2, 0)) / 2;
+    m.rowHeight = std::clamp(fits, leastRowHeight(m.rowHeight), m.rowHeight);
     return m;
 }
 
 StyleGrid::Metrics StyleGrid::metrics() const { return metricsFor(width()); }
 
-int StyleGrid::leastRowsHeight(int rows, int width) const
+int StyleGrid::leastRowHeight(int fullRowHeight) const
 {
     const int text = StyleCard::textRoom(font());
-    return span(rows, text + (fullSizeFor(width).rowHeight - text) / 2);
+    return text + (fullRowHeight - text) / 2;
 }
+
+int StyleGrid::leastRowsHeight(int rows, int width) const { return span(rows, leastRowHeight(fullSizeFor(width).rowHeight)); }
 
 int StyleGrid::heightForWidth(int width) const
 {

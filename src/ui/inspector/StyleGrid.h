@@ -71,6 +71,8 @@ private:
 
     // Cards as wide as their column, their previews in the format's shape.
     Metrics fullSizeFor(int width) const;
+    // A row's height with its previews shrunk as far as they go, from its full height.
+    int leastRowHeight(int fullRowHeight) const;
     // The same, with rows short enough for two to fit in the view.
     Metrics metricsFor(int width) const;
     // Creates the cards near the visible rows and destroys the others.
