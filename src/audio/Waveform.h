@@ -7,8 +7,8 @@
 
 namespace vt::Waveform {
 
-// The first audio track read as 8 kHz mono 16-bit: one peak per 160 samples
-// (the last over what is left), the largest magnitude over 32768, then
+// The sound a player would play, read as 8 kHz mono 16-bit: one peak per 160
+// samples (the last over what is left), the largest magnitude over 32768, then
 // normalised to the 98th percentile (at least 0.05) and square-rooted. Empty
 // when the file has no sound or cannot be read; never throws. Blocking: call
 // it from background work.

@@ -40,8 +40,9 @@ struct Transcriber {
     static std::vector<Word> transcribe(const std::filesystem::path& url, const std::string& localeID, double duration,
                                         const ProgressHandler& progress, const CancelToken& cancel = CancelToken());
 
-    // The file's first audio track in a new temporary ".m4a" file named by a
-    // fresh UUID, in the system's temporary folder; the caller deletes it.
+    // The file's sound, the track a player would play, in a new temporary
+    // ".m4a" file named by a fresh UUID, in the system's temporary folder; the
+    // caller deletes it.
     // Throws CaptionError::noAudioTrack when there is none, exportFailed when
     // it cannot be decoded, MediaError when the file cannot be opened,
     // readFailure when the track cannot be copied whole (a file cut short

@@ -41,7 +41,7 @@ struct WhisperTranscriber {
     static std::vector<Word> transcribe(const std::filesystem::path& url, const WhisperLanguage& language, const ProgressHandler& progress,
                                         const CancelToken& cancel = CancelToken());
 
-    // The first audio track of an audio file as 16 kHz mono float samples.
+    // The sound a player would play of a file as 16 kHz mono float samples.
     // Throws MediaError when the file cannot be read, and
     // CaptionError::transcriptionFailed when it cannot be converted or its
     // audio stops before its end.

@@ -29,7 +29,8 @@ std::size_t pieceAt(const std::vector<Piece>& pieces, double time)
     return found;
 }
 
-// A new sound track holding `file`'s first audio track, when it has one.
+// A new sound track holding `file`'s sound (the track a player would play),
+// when it has one.
 struct SoundTrack {
     std::int32_t trackID = 0;
     double sourceLength = 0;

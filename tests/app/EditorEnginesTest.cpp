@@ -4,12 +4,38 @@
 #include "AppTestSupport.h"
 
 #include "platform/MediaProbe.h"
+#include "support/TestVideos.h"
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 using namespace vt;
 using test::IsolatedHome;
+
+namespace {
+
+// The loudest moment of a file's sound, in dB below full scale, as ffmpeg
+// measures it.
+double loudestDB(const std::filesystem::path& file)
+{
+    const std::string out = test::commandOutput("ffmpeg -hide_banner -nostats -i " + test::shellQuote(file.string()) +
+                                                " -map 0:a -af volumedetect -f null - 2>&1");
+    const auto at = out.find("max_volume:");
+    return at == std::string::npos ? -200 : std::stod(out.substr(at + 11));
+}
+
+// Exports the open project to `out`, to the export's end.
+testing::AssertionResult exportTo(AppModel& app, const std::filesystem::path& out)
+{
+    ExportAction& action = *app.exportAction();
+    action.startExport(out);
+    if (!action.isExporting()) return testing::AssertionFailure() << "the export did not start";
+    if (!test::waitFor([&] { return !action.isExporting(); })) return testing::AssertionFailure() << "the export did not end";
+    if (action.exportError()) return testing::AssertionFailure() << action.exportError()->toStdString();
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
 
 TEST(EditorEngines, AnImportedProjectPlaysAndExports)
 {
@@ -35,13 +61,34 @@ TEST(EditorEngines, AnImportedProjectPlaysAndExports)
     QObject::disconnect(watch);
     app.player()->pause();
 
-    ExportAction& action = *app.exportAction();
-    action.startExport(home.dir / "out.mp4");
-    ASSERT_TRUE(action.isExporting());
-    ASSERT_TRUE(test::waitFor([&] { return !action.isExporting(); }));
-    ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
+    ASSERT_TRUE(exportTo(app, home.dir / "out.mp4"));
     const auto probed = test::probe(home.dir / "out.mp4");
     EXPECT_EQ(test::streamOf(probed, "video")["codec_name"], "h264");
     EXPECT_EQ(test::streamOf(probed, "audio")["codec_name"], "aac");
     EXPECT_NEAR(std::stod(test::streamOf(probed, "video")["duration"].get<std::string>()), editor->plan().outputLength(), 0.1);
+}
+
+// A recording whose first sound track is silent and whose second, marked as
+// the one to play, holds the voice (as with a muted camera track or a second
+// language): the voice is what is transcribed, and what the export carries.
+TEST(EditorEngines, TheSoundTranscribedAndExportedIsTheTrackAPlayerPlays)
+{
+    IsolatedHome home;
+    const auto voice = test::speak(home.dir / "voice.wav", "Hello there. This is my short test video about captions.");
+    const auto video = test::makeMedia(home.dir / "Two Tracks.mp4",
+                                       "-f lavfi -i testsrc2=s=96x64:r=10:d=3 -f lavfi -i anullsrc=r=22050:cl=mono -i " +
+                                           test::shellQuote(voice.string()) +
+                                           " -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -t 3 "
+                                           "-disposition:a:0 0 -disposition:a:1 default");
+    AppModel app;
+    app.finishOnboarding();
+    app.importVideo(video);
+    ASSERT_TRUE(test::waitForImport(app));
+    ASSERT_FALSE(app.errorMessage()) << *app.errorMessage();
+    ASSERT_TRUE(app.editor());
+    EXPECT_GE(app.editor()->project().words.size(), 3u);
+    ASSERT_TRUE(test::waitFor([&] { return app.editor()->source() && !app.editor()->isLoading(); }));
+
+    ASSERT_TRUE(exportTo(app, home.dir / "out.mp4"));
+    EXPECT_GT(loudestDB(home.dir / "out.mp4"), -20) << "the export carries the voice, not the silent track";
 }

@@ -2,12 +2,16 @@
 #include "platform/media/AudioConverter.h"
 #include "platform/media/AudioFileReader.h"
 #include "platform/media/AudioFileWriter.h"
+#include "platform/media/AudioTrackReader.h"
 #include "platform/media/MediaError.h"
+#include "platform/media/VideoProbe.h"
 #include "platform/MediaProbe.h"
 #include "support/TestSupport.h"
+#include "support/TestVideos.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vt;
@@ -53,7 +57,72 @@ std::filesystem::path makeVideo(const TempDir& dir, bool withAudio, int rate = 4
     return out;
 }
 
+// The pitch of a tone, from its zero crossings over where it sounds.
+double pitchOf(const std::vector<float>& samples, int sampleRate)
+{
+    const auto loud = [](float x) { return std::abs(x) > 0.02f; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+    if (first >= last) return 0;
+    int crossings = 0;
+    for (auto at = first + 1; at < last; ++at) crossings += (*(at - 1) < 0) != (*at < 0);
+    return crossings / 2.0 / (double(last - first) / sampleRate);
+}
+
+// Two sound tracks, the one a player plays after another: a 2 s tone of
+// 440 Hz, and before it 1 s of 880 Hz at a higher bit rate, which would win
+// on that alone.
+struct TwoTracks {
+    const char* name;
+    const char* file;
+    std::string arguments;
+};
+
+const TwoTracks twoTrackFiles[] = {
+    {"the default track second", "default.mp4",
+     "-f lavfi -i testsrc=size=64x48:rate=10:duration=2 -f lavfi -i sine=f=880:d=1 -f lavfi -i sine=f=440:d=2 "
+     "-map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a:0 160k -b:a:1 48k "
+     "-disposition:a:0 0 -disposition:a:1 default"},
+    {"sound alone, the default track second", "default.m4a",
+     "-f lavfi -i sine=f=880:d=1 -f lavfi -i sine=f=440:d=2 -map 0 -map 1 -c:a aac -b:a:0 160k -b:a:1 48k "
+     "-disposition:a:0 0 -disposition:a:1 default"},
+    // A broadcast of two programs, neither track marked: the sound of the
+    // picture's own program.
+    {"the picture's program", "programs.ts",
+     "-f lavfi -i sine=f=880:d=1 -f lavfi -i testsrc=size=64x48:rate=10:duration=2 -f lavfi -i sine=f=440:d=2 "
+     "-map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a mp2 -b:a:0 192k -b:a:1 64k "
+     "-program title=other:st=0 -program title=picture:st=1:st=2 -muxdelay 0 -muxpreload 0"},
+};
+
 }  // namespace
+
+// Every reader of a file's sound (the transcription's extract and reader,
+// the player's and the export's track reader, the composition's length)
+// reads the track a player plays, not the first.
+TEST(SoundTrackChoice, EveryReaderTakesTheTrackAPlayerPlays)
+{
+    for (const TwoTracks& c : twoTrackFiles) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = vt::test::makeMedia(dir / c.file, c.arguments);
+
+        AudioFileReader reader(file);
+        EXPECT_NEAR(pitchOf(readAll(reader).planes[0], reader.processingFormat().sampleRate), 440, 5);
+
+        AudioTrackReader track(file, {16000, 1});
+        AudioBuffer heard = track.read(3 * 16000);
+        EXPECT_NEAR(pitchOf(heard.planes[0], 16000), 440, 5);
+        EXPECT_NEAR(double(heard.frameLength()) / 16000, 2, 0.1);
+
+        AudioAsset asset(file);
+        EXPECT_EQ(asset.audioTrackCount(), 2);
+        asset.exportM4A(dir / "extract.m4a");
+        AudioFileReader extract(dir / "extract.m4a");
+        EXPECT_NEAR(pitchOf(readAll(extract).planes[0], extract.processingFormat().sampleRate), 440, 5);
+
+        EXPECT_NEAR(audioTrackEnd(file).value_or(0), 2, 0.1);
+    }
+}
 
 TEST(AudioAsset, ExportsTheAudioTrackWithItsTiming)
 {

@@ -306,14 +306,14 @@ struct AudioAsset::Impl {
     ff::InputPtr input;
     std::vector<std::int64_t> declaredDurations;  // per stream, as the file states them
     int audioTracks = 0;
-    int firstAudio = -1;
+    int audio = -1;
     bool decodable = false;
 
-    // The first audio track's stated length; none for a track found only
+    // The audio track's stated length; none for a track found only
     // while probing the streams (as in a transport stream).
     std::int64_t declaredDuration() const
     {
-        const auto index = std::size_t(firstAudio);
+        const auto index = std::size_t(audio);
         return index < declaredDurations.size() ? declaredDurations[index] : AV_NOPTS_VALUE;
     }
 };
@@ -323,8 +323,8 @@ AudioAsset::AudioAsset(const std::filesystem::path& file) : impl_(std::make_uniq
     impl_->input = ff::openInput(file.string(), &impl_->declaredDurations);
     for (unsigned i = 0; i < impl_->input->nb_streams; ++i)
         if (impl_->input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) ++impl_->audioTracks;
-    impl_->firstAudio = ff::firstAudioStream(impl_->input.get());
-    if (impl_->firstAudio >= 0) impl_->decodable = ff::openDecoder(impl_->input->streams[impl_->firstAudio]) != nullptr;
+    impl_->audio = ff::bestAudioStream(impl_->input.get());
+    if (impl_->audio >= 0) impl_->decodable = ff::openDecoder(impl_->input->streams[impl_->audio]) != nullptr;
 }
 
 AudioAsset::~AudioAsset() = default;
@@ -338,9 +338,9 @@ void AudioAsset::exportM4A(const std::filesystem::path& out, const CancelToken& 
     if (!impl_->decodable) throw MediaError("The audio track cannot be decoded.");
     AVFormatContext* input = impl_->input.get();
     for (unsigned i = 0; i < input->nb_streams; ++i)
-        input->streams[i]->discard = static_cast<int>(i) == impl_->firstAudio ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        input->streams[i]->discard = static_cast<int>(i) == impl_->audio ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     try {
-        Exporter(input, impl_->firstAudio, impl_->declaredDuration(), cancel).run(out);
+        Exporter(input, impl_->audio, impl_->declaredDuration(), cancel).run(out);
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(out, ignored);

@@ -1,7 +1,8 @@
 #pragma once
 // A media file seen for its audio: how many audio tracks it has and the export
-// of its first audio track as AAC in an MPEG-4 audio (.m4a) file, the one
-// audio file every speech path and the audio cleanup read. Not thread-safe.
+// of the one a player would play as AAC in an MPEG-4 audio (.m4a) file, the
+// one audio file every speech path and the audio cleanup read. Not
+// thread-safe.
 
 #include "platform/Cancellation.h"
 
@@ -20,10 +21,11 @@ public:
     AudioAsset& operator=(const AudioAsset&) = delete;
 
     int audioTrackCount() const;
-    // True when the first audio track can be decoded, so it can be exported.
+    // True when the track a player would play can be decoded, so it can be
+    // exported.
     bool canExportM4A() const;
 
-    // Call once per asset. Writes the first audio track, from the start of
+    // Call once per asset. Writes that audio track, from the start of
     // the file to its end, to `out` (which must not exist yet): AAC as it
     // is, any other sound encoded as AAC at the track's own rate, as mono or
     // stereo. A track that starts after the file does (by 10 ms or more) is

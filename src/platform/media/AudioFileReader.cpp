@@ -24,7 +24,7 @@ struct AudioFileReader::Impl {
     void open(const std::filesystem::path& file)
     {
         input = ff::openInput(file.string());
-        stream = ff::onlyFirstAudioStream(input.get());
+        stream = ff::onlyBestAudioStream(input.get());
         const AVStream* s = input->streams[stream];
         decoder = ff::openDecoder(s);
         if (!decoder) throw MediaError("The audio track cannot be decoded.");

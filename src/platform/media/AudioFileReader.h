@@ -1,7 +1,7 @@
 #pragma once
-// Reads the first audio track of a file as float samples, chunk by chunk, in
-// its processing format (the file's own rate and channel count, one plane per
-// channel). Not thread-safe: one thread reads at a time.
+// Reads the audio track a player would play as float samples, chunk by
+// chunk, in its processing format (the file's own rate and channel count, one
+// plane per channel). Not thread-safe: one thread reads at a time.
 //
 // A read never returns part of the audio as if it were all of it: a read or
 // decoding error, or audio that stops well before the length the file states

@@ -26,7 +26,7 @@ struct AudioTrackReader::Impl {
     void open(const std::filesystem::path& file)
     {
         input = ff::openInput(file.string());
-        stream = ff::onlyFirstAudioStream(input.get());
+        stream = ff::onlyBestAudioStream(input.get());
         decoder = ff::openDecoder(input->streams[stream]);
         if (!decoder) throw MediaError("The audio track cannot be decoded.");
         timeBase = input->streams[stream]->time_base;

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the first audio track of a file from any point, converted to the
+// Reads the audio track a player would play from any point, converted to the
 // rate and channel count the caller asks for (libswresample does rate and
 // layout), as float planes. Seeking is sample-exact: the first frame after a
 // seek is the one at that time in the file. Not thread-safe.

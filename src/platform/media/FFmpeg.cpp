@@ -81,22 +81,6 @@ InputPtr openInput(const std::string& path, std::vector<std::int64_t>* declaredD
     return input;
 }
 
-int firstAudioStream(const AVFormatContext* input)
-{
-    for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) return static_cast<int>(i);
-    return -1;
-}
-
-int onlyFirstAudioStream(AVFormatContext* input)
-{
-    const int stream = firstAudioStream(input);
-    if (stream < 0) throw MediaError("The file has no audio track.");
-    for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (static_cast<int>(i) != stream) input->streams[i]->discard = AVDISCARD_ALL;
-    return stream;
-}
-
 double nominalRate(const AVStream* stream)
 {
     for (AVRational r : {stream->avg_frame_rate, stream->r_frame_rate})
@@ -132,6 +116,23 @@ int bestVideoStream(AVFormatContext* input)
     const int best = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     for (AVCodecParameters* cover : covers) cover->codec_type = AVMEDIA_TYPE_VIDEO;
     return best >= 0 ? best : -1;
+}
+
+int bestAudioStream(AVFormatContext* input)
+{
+    // The sound that goes with the picture shown: the program of that picture
+    // is searched first, and a file without a picture has only its sound.
+    const int best = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, bestVideoStream(input), nullptr, 0);
+    return best >= 0 ? best : -1;
+}
+
+int onlyBestAudioStream(AVFormatContext* input)
+{
+    const int stream = bestAudioStream(input);
+    if (stream < 0) throw MediaError("The file has no audio track.");
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        if (static_cast<int>(i) != stream) input->streams[i]->discard = AVDISCARD_ALL;
+    return stream;
 }
 
 CodecPtr openVideoDecoder(const AVStream* stream)

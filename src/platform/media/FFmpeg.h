@@ -77,11 +77,6 @@ PacketPtr makePacket();
 // the stream's time base, AV_NOPTS_VALUE when it states none), before any
 // length is guessed from other streams or the bit rate.
 InputPtr openInput(const std::string& path, std::vector<std::int64_t>* declaredDurations = nullptr);
-// Index of the first audio stream, or -1.
-int firstAudioStream(const AVFormatContext* input);
-// The first audio stream of a file opened for its sound alone: every other
-// stream is discarded by the demuxer. Throws MediaError when there is none.
-int onlyFirstAudioStream(AVFormatContext* input);
 // A decoder opened for the stream, or null when none exists for its codec.
 CodecPtr openDecoder(const AVStream* stream);
 
@@ -90,6 +85,15 @@ CodecPtr openDecoder(const AVStream* stream);
 // bit rate), cover art never. -1 when the file has none. Every reader of a
 // file's pictures takes this one, so that they agree on which they read.
 int bestVideoStream(AVFormatContext* input);
+// The audio stream a player plays with that video stream: libavformat's pick
+// (the default track first, then one of several frames, then the higher bit
+// rate), in the video's program when the file has several; -1 when the file
+// has no sound it can read. Every reader of a file's sound takes this one, so
+// that what is transcribed, heard, drawn and exported is the same track.
+int bestAudioStream(AVFormatContext* input);
+// bestAudioStream of a file opened for its sound alone: every other stream
+// is discarded by the demuxer. Throws MediaError when there is none.
+int onlyBestAudioStream(AVFormatContext* input);
 // A decoder opened for a video stream, on as many threads as this process
 // can keep busy. Throws MediaError when none can be opened.
 CodecPtr openVideoDecoder(const AVStream* stream);

@@ -52,7 +52,7 @@ std::optional<double> audioTrackEnd(const std::filesystem::path& file)
 {
     try {
         ff::InputPtr input = ff::openInput(file.string());
-        const int index = ff::firstAudioStream(input.get());
+        const int index = ff::bestAudioStream(input.get());
         if (index < 0) return std::nullopt;
         return ff::lengthOf(input.get()).streamEnd(input.get(), index);
     } catch (const MediaError&) {

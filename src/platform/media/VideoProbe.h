@@ -26,7 +26,7 @@ struct VideoTrackFacts {
 // track; throws MediaError when it is not a readable media file.
 std::optional<VideoTrackFacts> probeVideo(const std::filesystem::path& file);
 
-// Where the first audio track of a file ends, in seconds; nothing when the
+// Where the audio track a player would play ends, in seconds; nothing when the
 // file has no audio track or cannot be read.
 std::optional<double> audioTrackEnd(const std::filesystem::path& file);
 
