@@ -144,6 +144,9 @@ public:
     // Lets the user pick one video and imports it (a modal file dialog).
     void openPanel();
     void importVideo(const std::filesystem::path& url);
+    // Fetches the speech model unless it is in; its progress shows from the
+    // call on. It goes on once the start-up checks have ended, so the
+    // window's thread never waits on a read of the model file.
     void downloadWhisperModel();
     void finishOnboarding();
     void enterProjects();
@@ -226,7 +229,11 @@ private:
     std::function<void(const std::string&, double)> reporter(const std::shared_ptr<Import>& run);
     Project buildProject(const Import& run) const;
 
-    void endDownload(const Task& download, std::exception_ptr error);
+    // Fetches the model unless it is in, away from the window's thread.
+    void fetchModel(const Task& download);
+    // `installed`: whether the model is in; none when that is not known
+    // without a whole read of it.
+    void endDownload(const Task& download, std::optional<bool> installed, std::exception_ptr error);
     void setProjects(std::vector<Project> projects);
     // Reads the store again: the projects and the files it could not read.
     void reloadProjects();

@@ -12,31 +12,40 @@ namespace vt {
 
 void AppModel::downloadWhisperModel()
 {
-    if (modelDownloadProgress_ || WhisperTranscriber::isModelInstalled()) return;
+    // Whether a file copied in by hand is the model takes a whole read of it,
+    // seconds of work: the window asks only what is known without one.
+    if (modelDownloadProgress_ || WhisperTranscriber::modelInstalledIfKnown().value_or(false)) return;
     setModelDownloadProgress(0.0);
     auto download = std::make_shared<TaskHandle>();
     setModelDownloadTask(download);
-    auto fetch = services_.downloadModel;
-    background<bool>(
-        [this, fetch, download] {
-            fetch(
-                [this, download](double fraction) {
-                    postTo(
-                        this,
-                        [this, download, fraction] {
-                            // A report that comes in after its download ended
-                            // would bring back a finished download's bar.
-                            if (modelDownloadTask_ == download) setModelDownloadProgress(fraction);
-                        });
-                },
-                download->token());
-            return true;
-        },
-        [this, download](bool) { endDownload(download, nullptr); },
-        [this, download](std::exception_ptr error) { endDownload(download, error); });
+    // The start-up check may be reading that file now; its answer spares
+    // the download a second read.
+    afterStartupChecks([this, download] { fetchModel(download); });
 }
 
-void AppModel::endDownload(const Task& download, std::exception_ptr error)
+void AppModel::fetchModel(const Task& download)
+{
+    auto report = [this, download](double fraction) {
+        postTo(
+            this,
+            [this, download, fraction] {
+                // A report that comes in after its download ended would
+                // bring back a finished download's bar.
+                if (modelDownloadTask_ == download) setModelDownloadProgress(fraction);
+            });
+    };
+    background<bool>(
+        [fetch = services_.downloadModel, report, download] {
+            if (!WhisperTranscriber::isModelInstalled()) fetch(report, download->token());
+            return WhisperTranscriber::isModelInstalled();
+        },
+        [this, download](bool installed) { endDownload(download, installed, nullptr); },
+        [this, download](std::exception_ptr error) {
+            endDownload(download, WhisperTranscriber::modelInstalledIfKnown(), error);
+        });
+}
+
+void AppModel::endDownload(const Task& download, std::optional<bool> installed, std::exception_ptr error)
 {
     if (error) {
         FailureText::Text text = FailureText::ofDownload(error);
@@ -45,7 +54,7 @@ void AppModel::endDownload(const Task& download, std::exception_ptr error)
     if (modelDownloadTask_ != download) return;
     setModelDownloadProgress(std::nullopt);
     setModelDownloadTask(nullptr);
-    setWhisperInstalled(WhisperTranscriber::isModelInstalled());
+    if (installed) setWhisperInstalled(*installed);
 }
 
 }  // namespace vt

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "HeldBack.h"
 
 #include "speech/WhisperTranscriber.h"
 #include "support/LocalHttpServer.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace vt {
@@ -142,6 +144,70 @@ TEST(ModelDownload, OnlyTheExpectedModelIsInstalledAndEveryOtherBodyIsRemovedWit
         EXPECT_NE(app.errorMessage()->find(c.reason), std::string::npos) << *app.errorMessage();
         EXPECT_FALSE(app.whisperInstalled());
         EXPECT_TRUE(std::filesystem::is_empty(models));  // the partial download is gone
+    }
+}
+
+// A model copied in by hand is read whole once, by the start-up check. A
+// download asked for while that check runs does not read it again on the
+// window's thread: the call returns at once, the window goes on, and the
+// download goes its way once the check has ended, fetching only when the
+// copy is not the model. Both orders.
+TEST(ModelDownload, AskedForDuringTheStartupCheckItFollowsTheCheck)
+{
+    const std::string model = modelBytes(300'000);
+    std::string damaged = model;
+    damaged[200'000] ^= 0x5a;
+    enum class Order { downloadFirst, checkFirst };
+    struct Case {
+        const char* name;
+        const std::string& copied;
+        Order order;
+        bool fetched;
+    };
+    const Case cases[] = {
+        {"the model, asked for during the check", model, Order::downloadFirst, false},
+        {"the model, asked for after the check", model, Order::checkFirst, false},
+        {"a damaged copy, asked for during the check", damaged, Order::downloadFirst, true},
+        {"a damaged copy, asked for after the check", damaged, Order::checkFirst, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IsolatedHome home;
+        test::TempDir served;
+        test::writeFile(served / "model.bin", model);
+        test::LocalHttpServer server(served.path());
+        test::StandInModel expected(served / "model.bin", server.url("model.bin"));
+        std::filesystem::create_directories(WhisperTranscriber::modelPath().parent_path());
+        test::writeFile(WhisperTranscriber::modelPath(), c.copied);
+        std::atomic<int> fetches{0};
+        std::optional<AppModel> made;
+        test::HeldBack held;
+        AppModel::Services services = AppModel::defaultServices();
+        services.checkModel = held.wrap<bool>([] { return WhisperTranscriber::isModelInstalled(); });
+        services.downloadModel = [&](const std::function<void(double)>& progress, const CancelToken& cancel) {
+            ++fetches;
+            WhisperTranscriber::downloadModel(progress, cancel);
+        };
+        AppModel& app = made.emplace(services);
+        if (c.order == Order::checkFirst) {
+            held.letGo();
+            ASSERT_TRUE(test::waitFor([&] { return !app.startupChecksRunning(); }));
+            app.downloadWhisperModel();
+        } else {
+            EXPECT_TRUE(held.returnsWhileHeld([&] { app.downloadWhisperModel(); })) << "the call waited for the check";
+            EXPECT_EQ(WhisperTranscriber::modelInstalledIfKnown(), std::nullopt) << "the window's thread read the model";
+            EXPECT_EQ(app.modelDownloadProgress(), 0.0);
+            // The window goes on meanwhile: the locales come in through its event loop.
+            EXPECT_TRUE(test::waitFor([&] { return !app.locales().empty(); }));
+            EXPECT_TRUE(app.startupChecksRunning());
+            EXPECT_EQ(fetches, 0);
+            held.letGo();
+        }
+        ASSERT_TRUE(test::waitFor([&] { return !app.modelDownloadProgress(); }));
+        EXPECT_FALSE(app.errorMessage()) << *app.errorMessage();
+        EXPECT_TRUE(app.whisperInstalled());
+        EXPECT_EQ(fetches, c.fetched ? 1 : 0);
+        EXPECT_EQ(test::readFile(WhisperTranscriber::modelPath()), model);
     }
 }
 

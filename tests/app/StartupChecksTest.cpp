@@ -5,6 +5,7 @@
 // back here until the test lets it go, so both orders are tried.
 
 #include "AppTestSupport.h"
+#include "HeldBack.h"
 
 #include "model/ProjectStore.h"
 #include "speech/Transcriber.h"
@@ -14,47 +15,13 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <optional>
 
 namespace vt {
 namespace {
 
+using test::HeldBack;
 using test::IsolatedHome;
-
-// Holds back the start-up work it wraps until the test lets it go, or the
-// holder goes. Declared after the model, it goes first: the model's end
-// waits for the work it holds.
-class HeldBack {
-public:
-    ~HeldBack() { letGo(); }
-    void letGo()
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->open = true;
-        state_->opened.notify_all();
-    }
-    template <class Result>
-    std::function<Result()> wrap(std::function<Result()> work) const
-    {
-        return [state = state_, work = std::move(work)] {
-            std::unique_lock lock(state->mutex);
-            state->opened.wait(lock, [&] { return state->open; });
-            lock.unlock();
-            return work();
-        };
-    }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 enum class Order { checkFirst, importFirst };
 
