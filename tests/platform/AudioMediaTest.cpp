@@ -92,6 +92,12 @@ const TwoTracks twoTrackFiles[] = {
      "-f lavfi -i sine=f=880:d=1 -f lavfi -i testsrc=size=64x48:rate=10:duration=2 -f lavfi -i sine=f=440:d=2 "
      "-map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a mp2 -b:a:0 192k -b:a:1 64k "
      "-program title=other:st=0 -program title=picture:st=1:st=2 -muxdelay 0 -muxpreload 0"},
+    // The picture's program without sound: the file's best sound elsewhere
+    // (here the higher bit rate, as neither is marked), not none.
+    {"sound in another program than the picture", "apart.ts",
+     "-f lavfi -i testsrc=size=64x48:rate=10:duration=2 -f lavfi -i sine=f=880:d=1 -f lavfi -i sine=f=440:d=2 "
+     "-map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a mp2 -b:a:0 64k -b:a:1 192k "
+     "-program title=picture:st=0 -program title=sound:st=1:st=2 -muxdelay 0 -muxpreload 0"},
 };
 
 }  // namespace

@@ -122,7 +122,10 @@ int bestAudioStream(AVFormatContext* input)
 {
     // The sound that goes with the picture shown: the program of that picture
     // is searched first, and a file without a picture has only its sound.
-    const int best = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, bestVideoStream(input), nullptr, 0);
+    // libavformat looks no further than that program, but sound carried in
+    // another program of the file is still the file's sound.
+    int best = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, bestVideoStream(input), nullptr, 0);
+    if (best < 0) best = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     return best >= 0 ? best : -1;
 }
 

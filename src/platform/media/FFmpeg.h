@@ -87,9 +87,10 @@ CodecPtr openDecoder(const AVStream* stream);
 int bestVideoStream(AVFormatContext* input);
 // The audio stream a player plays with that video stream: libavformat's pick
 // (the default track first, then one of several frames, then the higher bit
-// rate), in the video's program when the file has several; -1 when the file
-// has no sound it can read. Every reader of a file's sound takes this one, so
-// that what is transcribed, heard, drawn and exported is the same track.
+// rate), in the video's program when the file has several and that program
+// has sound; -1 when the file has no sound it can read. Every reader of a
+// file's sound takes this one, so that what is transcribed, heard, drawn and
+// exported is the same track.
 int bestAudioStream(AVFormatContext* input);
 // bestAudioStream of a file opened for its sound alone: every other stream
 // is discarded by the demuxer. Throws MediaError when there is none.
