@@ -18,7 +18,10 @@ packages=(
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   libcurl4-openssl-dev
   espeak-ng sox xvfb xauth desktop-file-utils
-  libfontconfig-dev fonts-dejavu-core fonts-noto-core fonts-noto-extra fonts-noto-color-emoji fonts-urw-base35 fonts-liberation2
+  # Noto: every script captions are written in that the bundled Latin fonts
+  # lack (Indic, Urdu and Arabic, Japanese, Korean and Chinese), and emoji.
+  libfontconfig-dev fonts-dejavu-core fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-noto-color-emoji
+  fonts-urw-base35 fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

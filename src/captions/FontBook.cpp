@@ -87,11 +87,17 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 45> kPlatfor
 }};
 
 // The cascade for Devanagari, Bengali, Gurmukhi, Gujarati, Odia, Tamil,
-// Telugu, Kannada, Malayalam and Urdu, in that order.
-constexpr std::array<std::string_view, 10> kScriptFallbacks{
-    "KohinoorDevanagari-Bold", "KohinoorBangla-Bold", "GurmukhiMN-Bold",      "KohinoorGujarati-Bold",
-    "OriyaSangamMN-Bold",      "TamilSangamMN-Bold",  "KohinoorTelugu-Bold",  "KannadaSangamMN-Bold",
-    "MalayalamSangamMN-Bold",  "NotoNastaliqUrdu-Bold",
+// Telugu, Kannada, Malayalam and Urdu, colour emoji, then Japanese, Korean
+// and Chinese, in that order. The CJK face comes after the emoji so that
+// symbols both have (♥, ☀) stay emoji. One CJK face holds the letters of
+// all three; its Japanese forms of the shared ideographs are the ones
+// fontconfig gives a window on any locale but a Chinese or Korean one.
+// Named here, it keeps Qt from choosing by the machine's locale, so a
+// caption is drawn alike on every machine.
+constexpr std::array<std::string_view, 12> kScriptFallbacks{
+    "KohinoorDevanagari-Bold", "KohinoorBangla-Bold",   "GurmukhiMN-Bold",      "KohinoorGujarati-Bold",
+    "OriyaSangamMN-Bold",      "TamilSangamMN-Bold",    "KohinoorTelugu-Bold",  "KannadaSangamMN-Bold",
+    "MalayalamSangamMN-Bold",  "NotoNastaliqUrdu-Bold", "NotoColorEmoji",       "NotoSansCJKjp-Bold",
 };
 
 enum class SystemWeight { black, heavy, semibold, medium, bold };
@@ -284,7 +290,6 @@ const QStringList& FontBook::fallbackFamilies()
         QStringList out;
         for (auto name : kScriptFallbacks)
             if (auto face = installedFace(name); face && !out.contains(face->family)) out << face->family;
-        if (auto emoji = InstalledFonts::byPostScriptName("NotoColorEmoji")) out << emoji->family;
         return out;
     }();
     return families;

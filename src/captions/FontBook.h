@@ -8,7 +8,8 @@
 //   3. the PostScript name of any installed font, or of the nearest
 //      installed open font for a font of another platform.
 // Anything else gives the heavy system font. Every font carries the script
-// fallback cascade (Indic scripts and Urdu) and colour emoji.
+// fallback cascade (Indic scripts and Urdu, colour emoji, then Japanese,
+// Korean and Chinese).
 //
 // The bundled font files are registered once per process, before the first
 // name is resolved, from the first existing folder of

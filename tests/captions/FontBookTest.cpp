@@ -1,14 +1,20 @@
 #include "captions/FontBook.h"
 #include "captions/TextLine.h"
+#include "speech/CaptionLanguage.h"
+#include "speech/WhisperLanguage.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
 
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace vt {
@@ -133,6 +139,89 @@ TEST(FontBook, EveryFontCarriesTheScriptCascade)
     const Font font = FontBook::font("Anton", 60, false);
     EXPECT_EQ(font.families.front(), "Anton");
     EXPECT_EQ(font.families.mid(1), fallbacks);
+}
+
+// What drawing a caption word in a font comes to: the faces that draw it
+// and the characters that fall to a missing glyph (an empty box). The word
+// is shaped as TextLine shapes it, in the font on the device of one point
+// per pixel.
+struct WordDrawing {
+    QStringList faces;
+    QString boxed;
+};
+
+WordDrawing drawing(const QString& text, const Font& font)
+{
+    const auto runs = [&](const QString& part) {
+        QTextLayout layout(part, font.qfont(), &pointPerPixelDevice());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return layout.glyphRuns();
+    };
+    WordDrawing out;
+    for (const QGlyphRun& run : runs(text))
+        if (const QString face = run.rawFont().familyName(); !out.faces.contains(face)) out.faces << face;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isSpace(c)) continue;
+        for (const QGlyphRun& run : runs(QString::fromUcs4(&c, 1)))
+            if (run.glyphIndexes().contains(0)) out.boxed += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+// A line in the writing of each language speech is transcribed in, and the
+// pickers' sample of each caption writing, is drawn whole by the faces the
+// caption's font names, whichever font the look picks: no letter is an
+// empty box, and none is left to Qt's own choice, which follows the
+// machine's locale (Chinese ideographs in Korean forms on a Korean desktop).
+TEST(FontBook, EveryCaptionWritingIsDrawnWholeByTheNamedFaces)
+{
+    const std::multimap<std::string, std::string> spoken{
+        {"hi", "मेरा नया वीडियो देखिए"},
+        {"en", "Watch my new video!"},
+        {"mr", "माझा नवीन व्हिडिओ"},
+        {"bn", "আমার নতুন ভিডিও"},
+        {"gu", "મારો નવો વિડિયો"},
+        {"pa", "ਮੇਰੀ ਨਵੀਂ ਵੀਡੀਓ"},
+        {"ta", "என் புதிய வீடியோ"},
+        {"te", "నా కొత్త వీడియో"},
+        {"kn", "ನನ್ನ ಹೊಸ ವೀಡಿಯೊ"},
+        {"ml", "എന്റെ പുതിയ വീഡിയോ"},
+        {"ur", "میری نئی ویڈیو دیکھیں"},
+        {"ar", "مرحبا بكم في قناتي الجديدة"},
+        {"es", "¡Mañana veré el vídeo, señor!"},
+        {"fr", "Ça y est : l'été à Noël, déjà ?"},
+        {"de", "Schöne Grüße aus München"},
+        {"pt", "Não perca: você está ótimo"},
+        {"id", "Selamat datang di video baru saya"},
+        {"ja", "新しいビデオへようこそ。"},
+        {"ja", "日本語の字幕"},
+        {"ko", "새로운 영상에 오신 것을 환영합니다"},
+        {"zh", "欢迎来到我的新视频，谢谢！"},
+        {"zh", "歡迎來到我的新影片"},
+    };
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& row : WhisperLanguage::all()) {
+        if (row.code == "auto") continue;
+        const auto [first, last] = spoken.equal_range(row.code);
+        ASSERT_NE(first, last) << "no line in " << row.name;
+        for (auto it = first; it != last; ++it) lines.emplace_back(row.code, it->second);
+    }
+    for (const auto& row : CaptionLanguage::all()) lines.emplace_back(row.id, row.sample());
+
+    for (const char* look : {"Anton", "system-black", "PlayfairDisplay-BoldItalic"}) {
+        const Font font = FontBook::font(look, 80, false);
+        for (const auto& [language, text] : lines) {
+            const WordDrawing drawn = drawing(QString::fromStdString(text), font);
+            EXPECT_TRUE(drawn.boxed.isEmpty()) << language << " in " << look << ": " << drawn.boxed.toStdString() << " boxed";
+            for (const QString& face : drawn.faces)
+                EXPECT_TRUE(font.families.contains(face)) << language << " in " << look << " drawn by " << face.toStdString();
+            EXPECT_GT(TextLine(text, font).outline().boundingRect().width(), 80) << language << " in " << look;
+        }
+        // Symbols that the CJK face has too stay colour emoji.
+        EXPECT_EQ(drawing(QStringLiteral("♥☀"), font).faces.join(", ").toStdString(), "Noto Color Emoji") << look;
+    }
 }
 
 // Every picker entry resolves to a face that is really installed: a bundled

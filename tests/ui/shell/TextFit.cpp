@@ -276,8 +276,8 @@ private:
     int dpiX_, dpiY_;
 };
 
-// The characters of `text` that no font Qt would draw it with has: the
-// shaper gives them glyph 0, which draws as an empty box.
+}  // namespace
+
 QString missingCharacters(const QString& text, const QFont& font)
 {
     QTextLayout layout(text, font);
@@ -303,6 +303,8 @@ QString missingCharacters(const QString& text, const QFont& font)
     }
     return out.trimmed().isEmpty() ? QStringLiteral("a character") : out.trimmed();
 }
+
+namespace {
 
 // A symbol drawn far smaller than the letters beside it reads as a speck.
 QString speckSymbols(const QString& text, const QFont& font)

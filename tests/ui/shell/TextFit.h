@@ -42,6 +42,11 @@ struct MayCut {
 // Every text `window` and its children draw, found by painting them once.
 QList<DrawnText> drawnTexts(QWidget& window);
 
+// The characters of `text` that no font Qt would draw it with has, as
+// "U+XXXX" codes; empty when every one has a glyph. The shaper gives a
+// missing character glyph 0, which draws as an empty box.
+QString missingCharacters(const QString& text, const QFont& font);
+
 // One line per text that does not fit, naming the text, its widget's class
 // and what is cut: every visible label and button inside every visible
 // window of the application; and every drawn text with a character no
