@@ -166,7 +166,9 @@ QRect selectionArea(QLineEdit& field)
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             if (test::distance(shot.pixel(x, y), highlight) < 8) area |= QRect(x, y, 1, 1);
-    return area;
+    // The shot counts device pixels; the field counts its own.
+    const qreal ratio = shot.devicePixelRatio();
+    return QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio).toAlignedRect();
 }
 
 QAction* menuTitled(QMenuBar& bar, const QString& title)

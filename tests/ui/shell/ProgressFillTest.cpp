@@ -5,9 +5,8 @@
 
 #include "ui/home/ProcessingView.h"
 
+#include <QBackingStore>
 #include <QProgressBar>
-#include <QScreen>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,13 +16,18 @@ namespace {
 
 using test::Shell;
 
-// The bar's middle row of pixels as the window shows it now: what was last
-// painted, not a fresh rendering.
+// The bar's middle row of pixels as its window holds them now: what was
+// last painted, not a fresh rendering.
 QImage shownRow(QProgressBar& bar)
 {
     QWidget& window = *bar.window();
-    const QPoint at = bar.mapTo(&window, QPoint(0, bar.height() / 2));
-    return window.windowHandle()->screen()->grabWindow(window.winId(), at.x(), at.y(), bar.width(), 1).toImage().convertToFormat(QImage::Format_RGB32);
+    const auto* held = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    if (!held) return {};
+    // The window's pixels count device pixels at the scale they were painted.
+    const qreal scale = held->devicePixelRatio();
+    const QRect at(bar.mapTo(&window, QPoint(0, 0)), bar.size());
+    return held->copy(int(at.x() * scale), int((at.y() + at.height() / 2.0) * scale), int(at.width() * scale), 1)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // How many pixels of `row` differ from the empty bar's.
@@ -46,6 +50,7 @@ TEST(ProgressFill, EveryPercentOfTheOverallBarIsDrawnAtItsShare)
         bar.setValue(bar.minimum());
         test::settle();
         const QImage empty = shownRow(bar);
+        ASSERT_FALSE(empty.isNull()) << "the window holds no picture";
         std::vector<int> widths;
         for (int percent = 0; percent <= 100; ++percent) {
             bar.setValue(bar.minimum() + (bar.maximum() - bar.minimum()) * percent / 100);
@@ -56,12 +61,13 @@ TEST(ProgressFill, EveryPercentOfTheOverallBarIsDrawnAtItsShare)
         ASSERT_GT(whole, bar.width() / 2) << look;
         for (int percent = 1; percent <= 100; ++percent) {
             EXPECT_GT(widths[percent], widths[percent - 1]) << look << ": the fill stood still at " << percent << "%";
-            EXPECT_NEAR(widths[percent], percent * whole / 100, 2) << look << " at " << percent << "%";
+            // Nearer than the 3.9 points a percent takes of the bar.
+            EXPECT_NEAR(widths[percent], percent * whole / 100, 2.5 * bar.devicePixelRatioF()) << look << " at " << percent << "%";
         }
+        bar.setValue(bar.minimum() + (bar.maximum() - bar.minimum()) * 37 / 100);
+        test::shootAs("processing", look);
     }
     Appearances::apply("system");
-    bar.setValue(bar.minimum() + (bar.maximum() - bar.minimum()) * 37 / 100);
-    test::shoot("processing");
 }
 
 }  // namespace
