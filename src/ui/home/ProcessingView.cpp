@@ -109,6 +109,9 @@ ProcessingView::ProcessingView(AppModel& app, QWidget* parent) : QWidget(parent)
     bar_->setRange(0, 1000);
     bar_->setTextVisible(false);
     bar_->setAccessibleName(tr("Overall progress"));
+    // The bar on its own repaints only after a change of a chunk's width,
+    // about 2.5 % here: the fill would stand while the step's percent moves.
+    connect(bar_, &QProgressBar::valueChanged, bar_, qOverload<>(&QWidget::update));
     auto* barRow = new QHBoxLayout;
     barRow->setContentsMargins(14, 12, 14, 12);
     barRow->addWidget(bar_);

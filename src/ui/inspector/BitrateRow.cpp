@@ -4,6 +4,7 @@
 #include "ui/inspector/KitColors.h"
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/NumberField.h"
+#include "ui/inspector/StepSlider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +48,15 @@ BitrateRow::BitrateRow(Binding<double> mbps, double lower, double upper, QWidget
     top->addWidget(field_);
     column->addLayout(top);
 
-    slider_ = new QSlider(Qt::Horizontal, this);
+    // A notch or an arrow key moves the bitrate by the tenth it is written in.
+    slider_ = new StepSlider(
+        [this](int direction) {
+            const double now = mbps_.get(), next = steppedValue(now, direction, 0.1, 0, 1, lower_, upper_);
+            if (next == now) return;
+            mbps_.set(next);
+            refresh();
+        },
+        this);
     slider_->setRange(0, kSteps);
     slider_->setAccessibleName(QStringLiteral("Average bitrate"));
     connect(slider_, &QSlider::valueChanged, this, [this](int v) {

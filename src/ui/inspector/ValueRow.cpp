@@ -4,6 +4,7 @@
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/NumberField.h"
 #include "ui/inspector/SettingIcons.h"
+#include "ui/inspector/StepSlider.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ ValueRow::ValueRow(const QString& title, Binding<double> value, Options options,
     row->addSpacing(0);
 
     if (options_.slider) {
-        slider_ = new QSlider(Qt::Horizontal, this);
+        slider_ = new StepSlider([this](int direction) { step(direction); }, this);
         slider_->setRange(0, kSliderSteps);
         slider_->setFixedWidth(92);
         slider_->setAccessibleName(title);
@@ -84,6 +85,21 @@ double ValueRow::sliderValue(double fraction) const
     const double places = std::pow(10.0, options_.decimals);
     shown = std::round(shown * places) / places;
     return std::clamp(shown / scale, options_.lower, options_.upper);
+}
+
+void ValueRow::step(int direction)
+{
+    // One unit of the last digit shown, or the row's own step where the
+    // slider keeps to it, so that every notch shows in the field.
+    const double scale = options_.scale;
+    const double unit = snaps_ ? options_.step : std::pow(10.0, -std::max(options_.decimals, 0));
+    const double origin = snaps_ ? options_.lower * scale : 0;
+    const double shown = steppedValue(value_.get() * scale, direction, unit, origin, options_.decimals,
+                                      options_.lower * scale, options_.upper * scale);
+    if (shown == value_.get() * scale) return;
+    value_.set(shown / scale);
+    refresh();
+    if (onCommit_) onCommit_();
 }
 
 void ValueRow::refresh()

@@ -54,6 +54,9 @@ protected:
 private:
     // The stored value at a slider position of 0 to 1.
     double sliderValue(double fraction) const;
+    // Moves the value one step up (+1) or down (-1), as a wheel notch or an
+    // arrow key on the slider does.
+    void step(int direction);
 
     Binding<double> value_;
     Options options_;

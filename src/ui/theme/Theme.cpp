@@ -162,7 +162,10 @@ void apply(std::string_view raw)
     palette.setColor(QPalette::PlaceholderText, Theme::secondaryText);
     palette.setColor(QPalette::Button, Theme::muted);
     palette.setColor(QPalette::ButtonText, Theme::ink);
-    palette.setColor(QPalette::Highlight, Theme::accent);
+    // A highlight carries white text (an open menu's title, the item under
+    // the pointer, a drop-down's row, selected text), so it is the fill
+    // made for that, not the accent drawn as a line or a glyph.
+    palette.setColor(QPalette::Highlight, Theme::accentFill);
     palette.setColor(QPalette::HighlightedText, Theme::onAccent);
     // Every colour above went to every colour group; a control that cannot
     // act draws from the disabled group, so its text must be fainter there

@@ -36,7 +36,8 @@ extern const DynamicColor ink, secondaryText, onInk, canvas, surface, surfaceRai
 extern const DynamicColor disabledText;
 // The accent as the fill behind text and icons in `onAccent`: the accent
 // itself in light, a deeper violet of its hue in dark, so that small white
-// labels on it read at 4.5:1 at least.
+// labels on it read at 4.5:1 at least. Every highlight of the palette is
+// this fill.
 extern const DynamicColor accentFill;
 extern const QColor stage, onMedia, mediaScrim, onAccent;
 const std::array<QColor, 4>& brandColors();

@@ -3,9 +3,16 @@
 #include "DrawnColours.h"
 #include "ShellScreens.h"
 
+#include "ui/editor/PreviewPanel.h"
 #include "ui/inspector/InlineButton.h"
+#include "ui/inspector/NumberField.h"
 #include "ui/theme/Theme.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 namespace vt {
@@ -135,6 +142,106 @@ TEST(ControlLooks, AccentButtonsAreFlatAndReadableInBothLooks)
         editor.setInspectorTab(tab);
         test::shoot(name);
     }
+}
+
+// A highlight as drawn in `area` of `widget`: its fill is the palette's
+// highlight, and the text on it reads as small text must.
+void expectHighlightReads(QWidget& widget, QRect area, const std::string& where)
+{
+    const test::DrawnColours c = test::drawnColours(widget, area);
+    const QRgb highlight = widget.palette().color(QPalette::Highlight).rgb();
+    EXPECT_LE(test::distance(c.fill, highlight), 30)
+        << where << ": " << QColor(c.fill).name().toStdString() << " is not the highlight " << QColor(highlight).name().toStdString();
+    EXPECT_GE(test::contrast(c.fill, c.ink), kSmallText)
+        << where << ": " << QColor(c.ink).name().toStdString() << " on " << QColor(c.fill).name().toStdString();
+}
+
+// The part of `field` its selection is drawn over: the pixels that show
+// the highlight, and what they enclose.
+QRect selectionArea(QLineEdit& field)
+{
+    const QImage shot = field.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb highlight = field.palette().color(QPalette::Highlight).rgb();
+    QRect area;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (test::distance(shot.pixel(x, y), highlight) < 8) area |= QRect(x, y, 1, 1);
+    // The shot counts device pixels; the field counts its own.
+    const qreal ratio = shot.devicePixelRatio();
+    return QRectF(area.x() / ratio, area.y() / ratio, area.width() / ratio, area.height() / ratio).toAlignedRect();
+}
+
+QAction* menuTitled(QMenuBar& bar, const QString& title)
+{
+    for (QAction* action : bar.actions())
+        if (action->text().remove('&') == title) return action;
+    return nullptr;
+}
+
+// White text on every highlight reads at 4.5:1 in both looks: by the
+// palette, and as drawn by an open menu and its title, the item under the
+// pointer, a drop-down's list and the selected text of a field.
+TEST(ControlLooks, HighlightsCarrySmallWhiteTextInBothLooks)
+{
+    Shell shell;
+    test::openTalk(shell, 4, InspectorTab::customize);
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+    QLineEdit* field = nullptr;
+    for (QLineEdit* f : shell.window.findChildren<ui::NumberField*>())
+        if (!field && f->isVisible()) field = f;
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->selectAll();
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        test::settle();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QPalette palette = QApplication::palette();
+            EXPECT_GE(test::contrast(palette.color(group, QPalette::Highlight).rgb(), palette.color(group, QPalette::HighlightedText).rgb()),
+                      kSmallText)
+                << look << " palette, group " << group;
+        }
+        const QRect selected = selectionArea(*field);
+        ASSERT_FALSE(selected.isEmpty()) << look << ": the field shows no selection";
+        expectHighlightReads(*field, selected, std::string("selected text, ") + look);
+    }
+    field->clearFocus();
+
+    QMenuBar& bar = *shell.window.menuBar();
+    QAction* view = menuTitled(bar, QStringLiteral("View"));
+    ASSERT_TRUE(view && view->menu());
+    QMenu& menu = *view->menu();
+    QComboBox& framing = *shell.root.editorScreen()->preview()->framing();
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        bar.setActiveAction(view);
+        ASSERT_TRUE(test::waitFor([&] { return menu.isVisible(); })) << look << ": the View menu did not open";
+        QAction* item = nullptr;
+        for (QAction* a : menu.actions())
+            if (!item && a->isEnabled() && !a->isSeparator() && a->isVisible()) item = a;
+        ASSERT_TRUE(item);
+        const QPoint at = menu.actionGeometry(item).center();
+        // A menu takes the pointer as on an item once it has moved a little.
+        QTest::mouseMove(&menu, at - QPoint(30, 0));
+        QTest::mouseMove(&menu, at);
+        ASSERT_TRUE(test::waitFor([&] { return menu.activeAction() == item; })) << look << ": no item under the pointer";
+        test::settle();
+        expectHighlightReads(bar, bar.actionGeometry(view), std::string("open menu's title, ") + look);
+        expectHighlightReads(menu, menu.actionGeometry(item), std::string("item under the pointer, ") + look);
+        if (std::string_view(look) == "light") test::shoot("menu-open");  // both looks
+        menu.hide();
+        bar.setActiveAction(nullptr);
+
+        framing.showPopup();
+        QAbstractItemView& list = *framing.view();
+        ASSERT_TRUE(test::waitFor([&] { return list.isVisible(); })) << look << ": the drop-down did not open";
+        test::settle();
+        expectHighlightReads(*list.viewport(), list.visualRect(list.currentIndex()), std::string("drop-down row, ") + look);
+        if (std::string_view(look) == "light") test::shoot("dropdown-open");
+        framing.hidePopup();
+    }
+    Appearances::apply("system");
 }
 
 }  // namespace

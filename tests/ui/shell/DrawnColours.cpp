@@ -8,11 +8,13 @@
 
 namespace vt::test {
 
-DrawnColours drawnColours(QWidget& widget)
+DrawnColours drawnColours(QWidget& widget) { return drawnColours(widget, widget.rect()); }
+
+DrawnColours drawnColours(QWidget& widget, QRect area)
 {
     QWidget* window = widget.window();
     const QImage shot =
-        window->grab(QRect(widget.mapTo(window, QPoint(0, 0)), widget.size())).toImage().convertToFormat(QImage::Format_RGB32);
+        window->grab(QRect(widget.mapTo(window, area.topLeft()), area.size())).toImage().convertToFormat(QImage::Format_RGB32);
     std::map<QRgb, int> counts;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];

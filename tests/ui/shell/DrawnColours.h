@@ -18,6 +18,8 @@ struct DrawnColours {
 
 // The widget's rectangle as its window draws it.
 DrawnColours drawnColours(QWidget& widget);
+// Only `area` of it, in the widget's own coordinates.
+DrawnColours drawnColours(QWidget& widget, QRect area);
 
 double relativeLuminance(QRgb colour);
 double contrast(QRgb a, QRgb b);

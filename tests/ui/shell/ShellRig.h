@@ -97,19 +97,27 @@ inline double meanLevel(const QImage& picture)
     return sum / (small.width() * small.height());
 }
 
-// With VT_WINDOW_SHOTS=<prefix>, the screen as it stands is saved in
-// both looks as <prefix>-<name>-<look>-<scale>.png for a person to look at.
-inline void shoot(const char* name)
+// With VT_WINDOW_SHOTS=<prefix>, the screen as it stands in the look now
+// applied is saved as <prefix>-<name>-<look>-<scale>.png for a person to
+// look at.
+inline void shootAs(const char* name, const char* look)
 {
     const char* prefix = std::getenv("VT_WINDOW_SHOTS");
     if (!prefix) return;
     // Large text is asked for by font resolution; scaled, the widgets count 96.
     const int dpi = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
     const int scale = int(std::lround(dpi * 100.0 / 96));
+    QTest::qWait(800);  // entrances have played
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2-%3-%4.png").arg(prefix, name, look).arg(scale));
+}
+
+// The screen as it stands, in both looks.
+inline void shoot(const char* name)
+{
+    if (!std::getenv("VT_WINDOW_SHOTS")) return;
     for (const char* look : {"light", "dark"}) {
         Appearances::apply(look);
-        QTest::qWait(800);  // entrances have played
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QString("%1-%2-%3-%4.png").arg(prefix, name, look).arg(scale));
+        shootAs(name, look);
     }
     Appearances::apply("system");
 }

@@ -12,7 +12,9 @@
 #include "ui/editor/WordList.h"
 #include "ui/inspector/BitrateRow.h"
 #include "ui/inspector/LookSection.h"
+#include "ui/inspector/NumberField.h"
 #include "ui/inspector/StyleEditorView.h"
+#include "ui/inspector/ValueRow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -203,6 +205,85 @@ TEST(Wheel, OverAPanelScrollsThePanelAndChangesNoValueUnlessFocused)
     QComboBox* menu = shownInSections<QComboBox>(*customize);
     ASSERT_TRUE(menu);
     expectWheelScrollsPanelUntilFocused(shell, *menu, "customize menu row");
+}
+
+// The Customize row titled `title`, opening the panel's sections in turn
+// until one shows it.
+ui::ValueRow* customizeRow(ui::StyleEditorView& view, const QString& title)
+{
+    const auto shown = [&]() -> ui::ValueRow* {
+        for (ui::ValueRow* row : view.findChildren<ui::ValueRow*>())
+            if (row->isVisible() && row->titleLabel()->text() == title) return row;
+        return nullptr;
+    };
+    for (ui::LookSection* section : view.parts().sectionList) {
+        if (ui::ValueRow* row = shown()) return row;
+        if (!section->isOpen()) section->toggle();
+        test::settle();
+    }
+    return shown();
+}
+
+// One notch of the wheel, and one arrow key, on a focused slider moves the
+// number its field shows by one step of that number, which the field shows
+// at once; back the other way, it reads as before.
+TEST(Wheel, ANotchOrAnArrowKeyOnAFocusedSliderMovesItsFieldByOneShownStep)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 4);
+    // An outlined look 7 px wide, as a user finds the Outline width row.
+    editor.styleBinding(&CaptionStyle::strokeColor).set(RGBA{0, 0, 0, 1});
+    editor.styleBinding(&CaptionStyle::strokeWidth).set(7);
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+    ExportAction& action = *shell.app.exportAction();
+    action.setExportMode(ExportSettings::Mode::manual);
+    ExportSettings settings = action.exportSettings();
+    settings.bitrate = 12.9;
+    action.setExportSettings(settings);
+
+    struct Row {
+        InspectorTab tab;
+        const char* title;  // a Customize row's; none for the bitrate
+        double step;        // one unit of the last digit its field shows
+    };
+    const Row rows[] = {{InspectorTab::customize, "Outline width", 0.1},
+                        {InspectorTab::customize, "Line spacing", 0.01},
+                        {InspectorTab::exportTab, nullptr, 0.1}};
+    for (const Row& row : rows) {
+        editor.setInspectorTab(row.tab);
+        test::settle();
+        QSlider* slider = nullptr;
+        ui::NumberField* field = nullptr;
+        const std::string name = row.title ? row.title : "Average bitrate";
+        if (row.title) {
+            auto* view = shell.window.findChild<ui::StyleEditorView*>();
+            ASSERT_TRUE(view);
+            ui::ValueRow* found = customizeRow(*view, QString::fromUtf8(row.title));
+            ASSERT_TRUE(found) << name;
+            slider = found->slider(), field = found->field();
+        } else {
+            auto* found = shell.window.findChild<ui::BitrateRow*>();
+            ASSERT_TRUE(found);
+            slider = found->slider(), field = found->field();
+        }
+        if (QScrollArea* panel = scrollAround(*slider)) panel->ensureWidgetVisible(slider, 0, 40);
+        clickToFocus(*slider);
+        const auto shown = [&] { return ui::NumberField::parse(field->text()).value_or(-1000); };
+        const double before = shown();
+        const auto expectShown = [&](double expected, const char* after) {
+            EXPECT_NEAR(shown(), expected, row.step / 10) << name << " after " << after << ": reads " << field->text().toStdString();
+        };
+        turnWheel(*slider, kNotchUp);
+        expectShown(before + row.step, "a notch up");
+        if (row.title && std::string_view(row.title) == "Outline width") test::shoot("customize-notch");
+        turnWheel(*slider, kNotchDown);
+        expectShown(before, "a notch back");
+        QTest::keyClick(slider, Qt::Key_Left);
+        expectShown(before - row.step, "the left arrow");
+        QTest::keyClick(slider, Qt::Key_Right);
+        expectShown(before, "the right arrow");
+    }
 }
 
 }  // namespace
