@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,19 +22,53 @@ namespace {
 
 constexpr std::int64_t kAudioChunk = 4800;  // 0.1 s at 48 kHz
 
+// How far the sound handed to the file may run ahead of the picture handed
+// to it. The muxer puts what it is given in time order, holding the packets
+// of one track until the other's catch up, but only up to 10 s ahead: sound
+// pumped at full speed beside a slow picture would go into the file first,
+// and a player reading from the start would wait for it before the first
+// picture. Held this close, the file is interleaved packet by packet and
+// the muxer holds little.
+constexpr double kSoundLead = 1.0;  // seconds
+
 // Shared by the two pumps and the cancellation handler.
 class ExportJob {
 public:
     void cancel()
     {
-        std::lock_guard guard(lock_);
-        isCancelled_ = true;
+        {
+            std::lock_guard guard(lock_);
+            isCancelled_ = true;
+        }
+        moved_.notify_all();
     }
     void fail(std::string message)
     {
-        std::lock_guard guard(lock_);
-        if (!didFail_) failure_ = message.empty() ? "Rendering stopped." : std::move(message);
-        didFail_ = true;
+        {
+            std::lock_guard guard(lock_);
+            if (!didFail_) failure_ = message.empty() ? "Rendering stopped." : std::move(message);
+            didFail_ = true;
+        }
+        moved_.notify_all();
+    }
+    // The picture handed to the file now reaches `seconds`.
+    void videoReached(double seconds)
+    {
+        {
+            std::lock_guard guard(lock_);
+            videoUntil_ = seconds;
+        }
+        moved_.notify_all();
+    }
+    // No more picture comes, whether it is all written or its pump stopped.
+    void videoEnded() { videoReached(std::numeric_limits<double>::infinity()); }
+    // Waits until sound up to `seconds` may be handed to the file: the
+    // picture is close enough behind, or over. False when the job stops.
+    bool awaitVideo(double seconds)
+    {
+        std::unique_lock guard(lock_);
+        moved_.wait(guard, [&] { return isCancelled_ || didFail_ || seconds <= videoUntil_ + kSoundLead; });
+        return !isCancelled_ && !didFail_;
     }
     // True while both pumps may go on.
     bool running() const
@@ -66,9 +102,11 @@ public:
 
 private:
     mutable std::mutex lock_;
+    std::condition_variable moved_;  // cancelled, failed, or the picture went on
     bool isCancelled_ = false;
     bool didFail_ = false;
     std::string failure_;
+    double videoUntil_ = 0;
 };
 
 // Hands the pages of freed memory back to the system when an export starts
@@ -109,15 +147,20 @@ void pumpVideo(ExportJob& job, media::MediaWriter& writer, ComposedVideo& video,
         if (!frame) break;
         if (progress) progress(std::min(frame->time / std::max(duration, 0.01), 0.999));
         writer.writeVideo(std::move(frame->picture));
+        job.videoReached(writer.videoWrittenUntil());
     }
 }
 
+enum class Pace { free, byVideo };
+
 // Returns the number of audio frames written.
-std::int64_t pumpAudio(ExportJob& job, media::MediaWriter& writer, MixedAudio& audio,
+std::int64_t pumpAudio(ExportJob& job, media::MediaWriter& writer, MixedAudio& audio, Pace pace,
                        const std::function<void(std::int64_t)>& onChunk = {})
 {
+    const double rate = media::MediaWriter::audioFormat().sampleRate;
     std::int64_t written = 0;
     while (job.running()) {
+        if (pace == Pace::byVideo && !job.awaitVideo(static_cast<double>(written + kAudioChunk) / rate)) break;
         media::AudioBuffer chunk = audio.read(kAudioChunk);
         if (chunk.frameLength() == 0) break;
         writer.writeAudio(chunk);
@@ -166,10 +209,15 @@ void exportVideo(ComposedVideo& video, MixedAudio* audio, const ExportSettings::
     ExportJob job;
     auto registration = cancel.onCancel([&job] { job.cancel(); });
     {
-        std::jthread videoPump(
-            [&] { job.pump([&] { pumpVideo(job, *writer, video, settings, progress, composeWorkers); }); });
+        std::jthread videoPump([&] {
+            job.pump([&] { pumpVideo(job, *writer, video, settings, progress, composeWorkers); });
+            // The sound's tail goes on: the packets the encoder still holds
+            // come out when the file is finished, and the muxer keeps what
+            // sound runs ahead of them until then.
+            job.videoEnded();
+        });
         std::optional<std::jthread> audioPump;
-        if (withAudio) audioPump.emplace([&] { job.pump([&] { pumpAudio(job, *writer, *audio); }); });
+        if (withAudio) audioPump.emplace([&] { job.pump([&] { pumpAudio(job, *writer, *audio, Pace::byVideo); }); });
     }  // both pumps joined
     conclude(job, *writer, progress);
 }
@@ -187,7 +235,7 @@ void exportAudio(MixedAudio& audio, const std::filesystem::path& to, const Progr
     {
         std::jthread audioPump([&] {
             job.pump([&] {
-                pumpAudio(job, *writer, audio, [&](std::int64_t written) {
+                pumpAudio(job, *writer, audio, Pace::free, [&](std::int64_t written) {
                     if (progress) progress(std::min(static_cast<double>(written) / total, 0.999));
                 });
             });

@@ -5,11 +5,14 @@
 //
 // The picture and the sound are pumped on two threads of their own ("video"
 // and "audio"; the frames are composed ahead on a few more, see
-// FramePipeline) and joined at the end; they share only the job's cancel
-// and failure flags, under one lock. The call blocks until the file is complete;
-// run it off the main thread. `progress` is called from the pumping threads
-// (never reaching 1 while frames are written) and once with exactly 1.0 on
-// success.
+// FramePipeline) and joined at the end; they share the job's cancel and
+// failure flags and how far the picture has been written, under one lock.
+// The sound waits there so as not to run more than a second ahead of the
+// picture, so that the file interleaves the two as it is written and a
+// player reading it from the start gets both together. The call blocks
+// until the file is complete; run it off the main thread. `progress` is
+// called from the pumping threads (never reaching 1 while frames are
+// written) and once with exactly 1.0 on success.
 //
 // The target is written only when complete: until then the file grows
 // beside it under a hidden name. On failure or cancel nothing is left there

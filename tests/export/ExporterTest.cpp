@@ -1,5 +1,6 @@
 #include "export/Exporter.h"
 
+#include "export/CompositionExportComposer.h"
 #include "export/FramePipeline.h"
 #include "export/GeneratedSources.h"
 #include "platform/MediaProbe.h"
@@ -7,6 +8,8 @@
 #include "platform/media/VideoFrameReader.h"
 #include "speech/CaptionError.h"
 #include "support/TestSupport.h"
+#include "support/TestVideos.h"
+#include "video/MediaLoading.h"
 
 #include <QColor>
 #include <gtest/gtest.h>
@@ -101,6 +104,40 @@ TEST(Exporter, IndexComesBeforeTheMedia)
     }
     EXPECT_EQ(test::streamOf(test::probe(dir / "clip.mp4"), "video")["nb_read_frames"], "30");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no file of the second pass is left";
+}
+
+// A player reading a file from its start needs the sound and the picture
+// of each moment together: in file order neither track runs ahead of the
+// other by more than about a second, however much slower the picture is
+// encoded than the sound. A real 24 s portrait talk through the program's
+// own composer, in both codecs.
+TEST(Exporter, InterleavesSoundAndPictureInFileOrder)
+{
+    test::TempDir dir;
+    constexpr double length = 24;
+    ExportRequest request;
+    ClipMedia clip;
+    clip.id = Uuid::random();
+    clip.url = test::makeMedia(dir / "talk.mp4", "-f lavfi -i testsrc2=s=720x1280:r=30:d=24 -f lavfi -i sine=f=440:d=24 "
+                                                 "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -ar 48000 -ac 2");
+    clip.info = MediaLoading::loadSourceVideoInfo(clip.url);
+    clip.duration = length;
+    request.clips = {clip};
+    request.snapshot.plan = test::keptPlan({{0, length}});
+    for (const VideoCodec codec : {VideoCodec::h264, VideoCodec::hevc}) {
+        SCOPED_TRACE(codec == VideoCodec::h264 ? "H.264" : "HEVC");
+        CompositionExportComposer composer;
+        auto video = composer.video(request);
+        auto audio = composer.audio(request, true);
+        const ExportSettings::Resolved settings{{720, 1280}, 30, 4, codec, false, "720p"};
+        const auto out = dir / "out.mp4";
+        Exporter::exportVideo(*video, audio.get(), settings, out, {}, CancelToken());
+
+        const auto probed = test::probe(out);
+        EXPECT_NEAR(seconds(test::streamOf(probed, "video")), length, 0.05);
+        EXPECT_NEAR(seconds(test::streamOf(probed, "audio")), length, 0.05);
+        EXPECT_LT(test::trackLeadInFileOrder(out), 2.0);
+    }
 }
 
 TEST(Exporter, HDRAndSilentExports)

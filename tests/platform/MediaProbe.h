@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,41 @@ inline std::vector<double> keyFrameTimes(const std::filesystem::path& file)
         pos = end + 1;
     }
     return times;
+}
+
+// How far one track of a file runs ahead of another in file order, in
+// seconds: reading the packets by their place in the file, the most that
+// the decoding time reached in one track passes that reached in another
+// (a track not begun yet counts from its first packet). 0 with one track.
+inline double trackLeadInFileOrder(const std::filesystem::path& file)
+{
+    const auto listed = nlohmann::json::parse(
+        commandOutput("ffprobe -v error -of json -show_entries packet=stream_index,dts_time,pos " +
+                      shellQuote(file.string()) + " 2>/dev/null"),
+        nullptr, false);
+    struct Packet {
+        long long pos;
+        int track;
+        double time;
+    };
+    std::vector<Packet> packets;
+    std::map<int, double> reached;  // each track's first decoding time, then the latest read
+    for (const auto& p : listed.value("packets", nlohmann::json::array())) {
+        if (!p.contains("pos") || !p.contains("dts_time")) continue;
+        const Packet packet{std::stoll(p["pos"].get<std::string>()), p["stream_index"].get<int>(),
+                            std::stod(p["dts_time"].get<std::string>())};
+        packets.push_back(packet);
+        const auto [at, added] = reached.try_emplace(packet.track, packet.time);
+        if (!added) at->second = std::min(at->second, packet.time);
+    }
+    std::sort(packets.begin(), packets.end(), [](const Packet& a, const Packet& b) { return a.pos < b.pos; });
+    double lead = 0;
+    for (const Packet& packet : packets) {
+        double& own = reached[packet.track];
+        own = std::max(own, packet.time);
+        for (const auto& [track, time] : reached) lead = std::max(lead, own - time);
+    }
+    return lead;
 }
 
 // The types of an MPEG-4 file's top-level boxes, in file order, read from

@@ -236,6 +236,7 @@ struct MediaWriter::Impl {
     std::optional<Track> video;
     std::optional<VideoEncoding> videoEncoding;
     std::optional<PictureConverter> converter;  // for pictures handed over unconverted
+    double videoWrittenUntil = 0;                // seconds
 
     // Owned by the audio thread.
     std::optional<Track> audio;
@@ -319,6 +320,8 @@ struct MediaWriter::Impl {
             ff::check(code, "Couldn't encode");
             av_packet_rescale_ts(packet.get(), track.encoder->time_base, track.stream->time_base);
             packet->stream_index = track.stream->index;
+            if (track.stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+                videoWrittenUntil = double(packet->dts) * av_q2d(track.stream->time_base);
             std::lock_guard guard(muxLock);
             ff::check(av_interleaved_write_frame(output.get(), packet.get()), "Couldn't write the file");
         }
@@ -449,5 +452,7 @@ void MediaWriter::finish(const std::function<bool()>& abandoned)
 }
 
 std::int64_t MediaWriter::videoFramesWritten() const { return impl_->video ? impl_->video->nextPts : 0; }
+
+double MediaWriter::videoWrittenUntil() const { return impl_->videoWrittenUntil; }
 
 }  // namespace vt::media

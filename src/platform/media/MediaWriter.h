@@ -14,6 +14,10 @@
 // meet under a lock only to be muxed. finish() runs after both have stopped.
 // Pictures may be converted to the encoder's format on further threads
 // (PictureConverter) and handed to writeVideo() ready to encode.
+// The file takes the packets of both tracks in time order, holding those
+// of the track ahead until the other's catch up, but for no more than 10 s
+// of it: a caller pumping one track far ahead of the other (the sound
+// beside a slowly encoded picture) paces it by videoWrittenUntil().
 // Every failure throws MediaError.
 
 #include "platform/media/AudioBuffer.h"
@@ -117,6 +121,10 @@ public:
     void finish(const std::function<bool()>& abandoned = {});
 
     std::int64_t videoFramesWritten() const;
+    // The time of the last video packet handed to the file so far, in
+    // seconds; it lags the frames written by the encoder's delay. Called
+    // from the thread that writes the video.
+    double videoWrittenUntil() const;
 
 private:
     struct Impl;
