@@ -1,10 +1,10 @@
 #include "export/FramePipeline.h"
 
+#include "platform/UsableCores.h"
 #include "platform/media/FrameBlocks.h"
 #include "platform/media/MediaError.h"
 
 #include <malloc.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <future>
@@ -193,13 +193,7 @@ FramePipeline::FrameSizedBlocksKept::~FrameSizedBlocksKept()
     malloc_trim(0);
 }
 
-int FramePipeline::defaultWorkers()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    const int available = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
-    return std::clamp(available / 2, 1, 4);
-}
+int FramePipeline::defaultWorkers() { return std::clamp(static_cast<int>(usableCores()) / 2, 1, 4); }
 
 int FramePipeline::depthFor(int workers) { return std::max(workers, 1) + 1; }
 

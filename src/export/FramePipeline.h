@@ -59,8 +59,9 @@ public:
     // or composing that frame threw (the frames after it are never read).
     std::optional<Frame> next();
 
-    // Composing threads for this machine: enough to keep ahead of an encoder
-    // that uses every core itself.
+    // Composing threads for the cores this process can keep busy (its
+    // affinity and its control groups' quota, see usableCores()): enough to
+    // keep ahead of an encoder that uses every one of them itself.
     static int defaultWorkers();
 
     // The depth that keeps an encoder busy with `workers` composing: one

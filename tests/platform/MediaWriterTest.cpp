@@ -1,6 +1,7 @@
 #include "platform/media/MediaWriter.h"
 
 #include "platform/MediaProbe.h"
+#include "platform/UsableCores.h"
 #include "platform/media/MediaError.h"
 #include "support/TestSupport.h"
 
@@ -72,6 +73,8 @@ std::size_t filesIn(const std::filesystem::path& folder)
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
+long threadsOfThisProcess() { return static_cast<long>(filesIn("/proc/self/task")); }
+
 }  // namespace
 
 TEST(MediaWriter, WritesTaggedVideoWithAudio)
@@ -127,6 +130,31 @@ TEST(MediaWriter, WritesTaggedVideoWithAudio)
         EXPECT_EQ(a["channels"], 2);
         EXPECT_NEAR(std::stod(a["duration"].get<std::string>()), 0.5, 0.03);
         EXPECT_EQ(filesIn(dir.path()), 1u) << "no temporary file left behind";
+    }
+}
+
+// The video encoder is sized by the cores this process can keep busy (its
+// affinity and its control groups' quota), as the decoders are: a pool of a
+// thread a core (half as many again for x264, as it sizes itself for cores
+// of its own) and one thread more (x264's lookahead, x265's one frame
+// encoder on two cores). Left to itself x265 starts a thread for every core
+// of the machine, whatever this process may run on.
+TEST(MediaWriter, EncodesOnTheUsableCores)
+{
+    const test::PinnedThread pinned(2);  // the encoder's threads start from here
+    if (pinned.cores() < 2) GTEST_SKIP() << "on one core every choice is one thread";
+    const long cores = long(usableCores());
+    struct Case {
+        WriterCodec codec;
+        const char* name;
+        long pool;
+    };
+    for (const Case& c : {Case{WriterCodec::h264, "H.264", cores * 3 / 2}, Case{WriterCodec::hevc, "HEVC", cores}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const long before = threadsOfThisProcess();
+        MediaWriter writer(dir / "clip.mp4", WriterContainer::mp4, VideoEncoding{720, 1280, 30, 4'000'000, c.codec, false}, true);
+        EXPECT_LE(threadsOfThisProcess() - before, c.pool + 1);
     }
 }
 

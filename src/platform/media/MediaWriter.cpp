@@ -1,5 +1,6 @@
 #include "platform/media/MediaWriter.h"
 
+#include "platform/UsableCores.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/WideClones.h"
 
@@ -258,14 +259,24 @@ struct MediaWriter::Impl {
         c->pix_fmt = e.hdr ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
         c->bit_rate = e.bitsPerSecond;
         c->gop_size = e.fps * 2;  // a key frame at least every two seconds
-        c->thread_count = 0;      // as many encoder threads as the machine has
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         setColourTags(c, e.hdr);
+        // Left to themselves the encoders size their threads by the cores
+        // they see (x265 by every core of the machine), and a container's
+        // quota would have them wait for each other: both are sized by the
+        // cores this process can keep busy instead. x264 runs half as many
+        // threads again as cores, as it would for as many cores of its own,
+        // to fill the time its frames wait on each other; x265 takes them as
+        // the threads of its pool, from which it works out how many frames
+        // to encode at once (libavcodec's thread count, 0 leaving that to it).
+        const int cores = static_cast<int>(usableCores());
         AVDictionary* options = nullptr;
         if (hevc) {
+            c->thread_count = 0;
             av_dict_set(&options, "profile", e.hdr ? "main10" : "main", 0);
-            av_dict_set(&options, "x265-params", "log-level=none", 0);
+            av_dict_set(&options, "x265-params", ("log-level=none:pools=" + std::to_string(cores)).c_str(), 0);
         } else {
+            c->thread_count = cores * 3 / 2;
             av_dict_set(&options, "profile", "high", 0);
             av_dict_set(&options, "coder", "cabac", 0);
         }

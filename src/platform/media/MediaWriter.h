@@ -18,6 +18,8 @@
 // of the track ahead until the other's catch up, but for no more than 10 s
 // of it: a caller pumping one track far ahead of the other (the sound
 // beside a slowly encoded picture) paces it by videoWrittenUntil().
+// The video encoder works on the cores this process can keep busy
+// (usableCores()), not on every core of the machine.
 // Every failure throws MediaError.
 
 #include "platform/media/AudioBuffer.h"
