@@ -156,6 +156,13 @@ TEST(MediaWriter, EncodesOnTheUsableCores)
         MediaWriter writer(dir / "clip.mp4", WriterContainer::mp4, VideoEncoding{720, 1280, 30, 4'000'000, c.codec, false}, true);
         EXPECT_LE(threadsOfThisProcess() - before, c.pool + 1);
     }
+    // x264 gives no thread less than two rows of blocks to work on: a
+    // picture two rows of blocks high is encoded on the caller's thread
+    // alone, however many cores there are.
+    test::TempDir dir;
+    const long before = threadsOfThisProcess();
+    MediaWriter writer(dir / "strip.mp4", WriterContainer::mp4, VideoEncoding{720, 32, 30, 500'000, WriterCodec::h264, false}, false);
+    EXPECT_EQ(threadsOfThisProcess() - before, 0);
 }
 
 TEST(MediaWriter, KeyFrameAtLeastEveryTwoSeconds)

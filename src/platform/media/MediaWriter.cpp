@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -61,6 +62,12 @@ void setColourTags(AVCodecContext* c, bool hdr)
         c->colorspace = AVCOL_SPC_BT709;
     }
 }
+
+// The threads x264 runs for `cores` cores of its own: half as many again as
+// cores, to fill the time its frames wait on each other, but no more than
+// one for every two rows of 16-pixel blocks of a picture `height` high, as
+// a thread given less only waits on the others.
+int x264Threads(int cores, int height) { return std::min(cores * 3 / 2, std::max(1, (height + 15) / 16 / 2)); }
 
 // Full-range 8-bit R'G'B' (premultiplied: the picture over black, as the
 // encoder is given it) to video-range BT.709 Y'CbCr 4:2:0, chroma from the
@@ -264,11 +271,11 @@ struct MediaWriter::Impl {
         // Left to themselves the encoders size their threads by the cores
         // they see (x265 by every core of the machine), and a container's
         // quota would have them wait for each other: both are sized by the
-        // cores this process can keep busy instead. x264 runs half as many
-        // threads again as cores, as it would for as many cores of its own,
-        // to fill the time its frames wait on each other; x265 takes them as
-        // the threads of its pool, from which it works out how many frames
-        // to encode at once (libavcodec's thread count, 0 leaving that to it).
+        // cores this process can keep busy instead. x264 runs the threads it
+        // would run on as many cores of its own (x264Threads); x265 takes
+        // them as the threads of its pool, from which it works out how many
+        // frames to encode at once (libavcodec's thread count, 0 leaving
+        // that to it).
         const int cores = static_cast<int>(usableCores());
         AVDictionary* options = nullptr;
         if (hevc) {
@@ -276,7 +283,7 @@ struct MediaWriter::Impl {
             av_dict_set(&options, "profile", e.hdr ? "main10" : "main", 0);
             av_dict_set(&options, "x265-params", ("log-level=none:pools=" + std::to_string(cores)).c_str(), 0);
         } else {
-            c->thread_count = cores * 3 / 2;
+            c->thread_count = x264Threads(cores, e.height);
             av_dict_set(&options, "profile", "high", 0);
             av_dict_set(&options, "coder", "cabac", 0);
         }
