@@ -109,16 +109,17 @@ TEST(Exporter, IndexComesBeforeTheMedia)
 // A player reading a file from its start needs the sound and the picture
 // of each moment together: in file order neither track runs ahead of the
 // other by more than about a second, however much slower the picture is
-// encoded than the sound. A real 24 s portrait talk through the program's
-// own composer, in both codecs.
+// encoded than the sound. A real portrait talk through the program's own
+// composer, in both codecs; 16 s of it, as the muxer by itself holds a track
+// back for up to 10 s and so keeps a shorter file in order.
 TEST(Exporter, InterleavesSoundAndPictureInFileOrder)
 {
     test::TempDir dir;
-    constexpr double length = 24;
+    constexpr double length = 16;
     ExportRequest request;
     ClipMedia clip;
     clip.id = Uuid::random();
-    clip.url = test::makeMedia(dir / "talk.mp4", "-f lavfi -i testsrc2=s=720x1280:r=30:d=24 -f lavfi -i sine=f=440:d=24 "
+    clip.url = test::makeMedia(dir / "talk.mp4", "-f lavfi -i testsrc2=s=540x960:r=30:d=16 -f lavfi -i sine=f=440:d=16 "
                                                  "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -ar 48000 -ac 2");
     clip.info = MediaLoading::loadSourceVideoInfo(clip.url);
     clip.duration = length;
@@ -129,7 +130,7 @@ TEST(Exporter, InterleavesSoundAndPictureInFileOrder)
         CompositionExportComposer composer;
         auto video = composer.video(request);
         auto audio = composer.audio(request, true);
-        const ExportSettings::Resolved settings{{720, 1280}, 30, 4, codec, false, "720p"};
+        const ExportSettings::Resolved settings{{540, 960}, 30, 3, codec, false, "540p"};
         const auto out = dir / "out.mp4";
         Exporter::exportVideo(*video, audio.get(), settings, out, {}, CancelToken());
 
