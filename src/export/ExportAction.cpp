@@ -23,14 +23,11 @@ std::filesystem::path besides(const std::filesystem::path& file, const char* ext
     return std::filesystem::path(file).replace_extension(extension);
 }
 
-// Writes `bytes` to `file` atomically; when it cannot, says so: "Couldn't
-// save <what> as “<file name>”: <the system's reason>."
+// wholeFile::save, its failure as the window shows it.
 std::optional<QString> save(const std::filesystem::path& file, std::string_view bytes, const char* what)
 {
-    std::string why;
-    if (wholeFile::writeAtomically(file, bytes, &why)) return std::nullopt;
-    return QStringLiteral("Couldn't save %1 as “%2”: %3.")
-        .arg(QString::fromUtf8(what), QString::fromStdString(file.filename().string()), QString::fromStdString(why));
+    const auto failure = wholeFile::save(file, bytes, what);
+    return failure ? std::optional(QString::fromStdString(*failure)) : std::nullopt;
 }
 
 }  // namespace
