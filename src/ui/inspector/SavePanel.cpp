@@ -1,6 +1,6 @@
 #include "ui/inspector/SavePanel.h"
 
-#include "ui/theme/OpenPanel.h"
+#include "model/PanelFolders.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -11,13 +11,6 @@
 namespace vt::ui {
 
 namespace {
-
-// Sound and pictures are saved where they are kept; the rest (the video and
-// the texts that go beside it) where videos are.
-OpenPanel::Kind kindOf(const QString& extension)
-{
-    return extension == "m4a" ? OpenPanel::Kind::audio : extension == "png" ? OpenPanel::Kind::picture : OpenPanel::Kind::video;
-}
 
 // Qt's own dialog reads double quotes in the name field as a list of names
 // ("a" "b"), and gives only the first quoted part of `clip "q".mp4`. A save
@@ -68,17 +61,12 @@ std::optional<std::filesystem::path> savePanel(const QString& name, const QStrin
     // gets the suggested one, so the file is of the one allowed type.
     const QString suffix = QFileInfo(name).suffix();
     dialog.setDefaultSuffix(suffix);
-    dialog.setDirectory(OpenPanel::startFolder(kindOf(suffix)));
+    dialog.setDirectory(PanelFolders::startFolder(PanelFolders::savedKind(suffix.toStdString())));
     dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     if (const auto& quoted = dialog.quotedChoice()) return std::filesystem::path(quoted->toStdString());
     if (dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
-}
-
-void rememberSaved(const std::filesystem::path& written, const QString& extension)
-{
-    OpenPanel::remember(kindOf(extension), QString::fromStdString(written.string()));
 }
 
 QString typeFilterFor(const QString& extension)

@@ -1,5 +1,6 @@
 #include "ui/inspector/SavePanel.h"
 
+#include "model/PanelFolders.h"
 #include "support/TestSupport.h"
 #include "ui/theme/FilePanels.h"
 
@@ -82,7 +83,7 @@ TEST(SavePanel, StartsWhereFilesOfItsKindGo)
     EXPECT_EQ(startsIn("Trip-audio.m4a", "m4a"), music.string());
     EXPECT_EQ(startsIn("Trip.png", "png", QString::fromStdString((elsewhere / "Trip.png").string())), pictures.string());
     EXPECT_EQ(startsIn("Trip.png", "png"), pictures.string()) << "a place chosen is kept only once written to";
-    ui::rememberSaved(elsewhere / "Trip.png", "png");
+    PanelFolders::rememberSaved(elsewhere / "Trip.png", "png");
     EXPECT_EQ(startsIn("Trip.png", "png"), elsewhere.string()) << "where the last picture went";
     EXPECT_EQ(startsIn("Trip-captioned.mp4", "mp4"), videos.string()) << "each kind keeps its own folder";
 }
