@@ -3,14 +3,43 @@
 #include "model/PanelFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <array>
+
+#include <pwd.h>
+
 namespace vt::ui {
 
 namespace {
+
+// The home folder a name's leading "~user" stands for ("~" alone: the
+// user's own); empty when there is no such user.
+QString homeOf(const QString& tilde)
+{
+    if (tilde == u"~") return QDir::homePath();
+    const QByteArray user = QFile::encodeName(tilde.mid(1));
+    passwd entry{};
+    passwd* found = nullptr;
+    std::array<char, 16384> strings{};
+    if (getpwnam_r(user.constData(), &entry, strings.data(), strings.size(), &found) != 0 || !found) return {};
+    return QFile::decodeName(found->pw_dir);
+}
+
+// The file a name typed in `folder` stands for, read as the dialog reads
+// any other name: one that is there as typed is taken so; else a leading
+// "~" or "~user" is that home folder.
+QString typedFile(const QDir& folder, const QString& typed)
+{
+    if (!typed.startsWith(u'~') || folder.exists(typed)) return folder.absoluteFilePath(typed);
+    const QString tilde = typed.left(typed.indexOf(u'/'));  // the whole name when it has no slash
+    const QString home = homeOf(tilde);
+    return home.isEmpty() ? folder.absoluteFilePath(typed) : home + typed.mid(tilde.size());
+}
 
 // Qt's own dialog reads double quotes in the name field as a list of names
 // ("a" "b"), and gives only the first quoted part of `clip "q".mp4`. A save
@@ -27,7 +56,7 @@ public:
     {
         auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!field || !field->text().contains(u'"')) return QFileDialog::accept();
-        QString file = directory().absoluteFilePath(field->text());
+        QString file = typedFile(directory(), field->text());
         // A folder's name opens that folder rather than naming a file beside
         // it; a file's name without any dot gets the type's extension.
         if (QFileInfo(file).isDir()) {

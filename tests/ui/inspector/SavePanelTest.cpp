@@ -14,6 +14,9 @@
 
 #include <functional>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace vt;
 
 namespace {
@@ -94,25 +97,35 @@ TEST(SavePanel, NamesWithQuotesComeBackWhole)
 {
     test::TempDir dir;
     test::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
+    test::ScopedEnv home{"HOME", (dir / "home").string()};
+    std::filesystem::create_directories(dir / "home");
     test::writeUserFolders(dir / "config", "XDG_VIDEOS_DIR=\"" + dir.path().string() + "\"\n");
+    // A name beginning "~user/" stands for that user's home folder, as the system's accounts say.
+    const passwd* me = getpwuid(getuid());
+    ASSERT_TRUE(me);
+    const std::string user = me->pw_name, userHome = me->pw_dir;
     struct Case {
         const char* name;
         const char* suggested;
-        const char* typed;  // absent: the suggestion is accepted as it stands
-        const char* expected;
+        std::optional<std::string> typed;  // absent: the suggestion is accepted as it stands
+        std::string expected;              // below the panel's folder, unless absolute
     };
     const Case cases[] = {
-        {"suggested", "My \"quoted\" clip-captioned.mp4", nullptr, "My \"quoted\" clip-captioned.mp4"},
+        {"suggested", "My \"quoted\" clip-captioned.mp4", std::nullopt, "My \"quoted\" clip-captioned.mp4"},
         {"typed", "Trip-captioned.mp4", "clip \"q\" 'x' 日本.mp4", "clip \"q\" 'x' 日本.mp4"},
         {"typed without the extension", "Trip-captioned.mp4", "\"q\"", "\"q\".mp4"},
-        {"subtitles", "My \"quoted\" clip.srt", nullptr, "My \"quoted\" clip.srt"},
+        {"subtitles", "My \"quoted\" clip.srt", std::nullopt, "My \"quoted\" clip.srt"},
+        // "~/" stands for the home folder, with quotes or without.
+        {"typed from home", "Trip.srt", "~/tilde \"q\".srt", "home/tilde \"q\".srt"},
+        {"typed from home without quotes", "Trip.srt", "~/tilde.srt", "home/tilde.srt"},
+        {"typed from a user's home", "Trip.srt", "~" + user + "/tilde \"q\".srt", userHome + "/tilde \"q\".srt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto chosen = answered(QString::fromUtf8(c.suggested), ui::typeFilterFor(QFileInfo(QString::fromUtf8(c.suggested)).suffix()),
                                [&](QFileDialog& dialog) {
                                    if (c.typed)
-                                       dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromUtf8(c.typed));
+                                       dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(*c.typed));
                                    static_cast<QDialog&>(dialog).accept();
                                });
         EXPECT_EQ(chosen, dir / c.expected);
