@@ -119,6 +119,11 @@ TEST(SavePanel, NamesWithQuotesComeBackWhole)
         {"typed from home", "Trip.srt", "~/tilde \"q\".srt", "home/tilde \"q\".srt"},
         {"typed from home without quotes", "Trip.srt", "~/tilde.srt", "home/tilde.srt"},
         {"typed from a user's home", "Trip.srt", "~" + user + "/tilde \"q\".srt", userHome + "/tilde \"q\".srt"},
+        // A user the system does not know, or a "~" further in, is no home
+        // folder: the name stays in the panel's folder, quoted or not.
+        {"typed from an unknown user's home", "Trip.srt", "~vt-no-such-user/tilde \"q\".srt", "~vt-no-such-user/tilde \"q\".srt"},
+        {"typed from an unknown user's home without quotes", "Trip.srt", "~vt-no-such-user/tilde.srt", "~vt-no-such-user/tilde.srt"},
+        {"typed with ~ further in", "Trip.srt", "a~/tilde \"q\".srt", "a~/tilde \"q\".srt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
