@@ -91,6 +91,22 @@ TEST(SavePanel, StartsWhereFilesOfItsKindGo)
     EXPECT_EQ(startsIn("Trip-captioned.mp4", "mp4"), videos.string()) << "each kind keeps its own folder";
 }
 
+// A name typed in the field is the one saved, also when the folder holds a
+// file of the suggested name, which the panel's list selects on its own.
+TEST(SavePanel, GivesTheNameTypedOverTheSuggestionTheListSelected)
+{
+    test::TempDir dir;
+    test::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
+    const auto videos = dir / "Videos", elsewhere = dir / "Elsewhere";
+    for (const auto& folder : {videos, elsewhere}) std::filesystem::create_directories(folder);
+    test::writeFile(videos / "Trip.srt", "kept");
+    test::writeUserFolders(dir / "config", "XDG_VIDEOS_DIR=\"" + videos.string() + "\"\n");
+    std::optional<std::filesystem::path> chosen;
+    const QString typed = QString::fromStdString((elsewhere / "Trip.srt").string());
+    EXPECT_EQ(test::answerFilePanel([&] { chosen = ui::savePanel("Trip.srt", ui::typeFilterFor("srt")); }, typed), videos.string());
+    EXPECT_EQ(chosen, elsewhere / "Trip.srt");
+}
+
 // Qt's own dialog reads quotes in the name field as a list of names; a save
 // panel gives back the one name as it stands, suggested or typed.
 TEST(SavePanel, NamesWithQuotesComeBackWhole)
