@@ -2,6 +2,7 @@
 
 #include "export/Exporter.h"
 #include "export/SubtitleWriter.h"
+#include "model/PanelFolders.h"
 #include "platform/WholeFile.h"
 #include "speech/CaptionError.h"
 #include "platform/HandedOver.h"
@@ -23,14 +24,11 @@ std::filesystem::path besides(const std::filesystem::path& file, const char* ext
     return std::filesystem::path(file).replace_extension(extension);
 }
 
-// Writes `bytes` to `file` atomically; when it cannot, says so: "Couldn't
-// save <what> as “<file name>”: <the system's reason>."
+// wholeFile::save, its failure as the window shows it.
 std::optional<QString> save(const std::filesystem::path& file, std::string_view bytes, const char* what)
 {
-    std::string why;
-    if (wholeFile::writeAtomically(file, bytes, &why)) return std::nullopt;
-    return QStringLiteral("Couldn't save %1 as “%2”: %3.")
-        .arg(QString::fromUtf8(what), QString::fromStdString(file.filename().string()), QString::fromStdString(why));
+    const auto failure = wholeFile::save(file, bytes, what);
+    return failure ? std::optional(QString::fromStdString(*failure)) : std::nullopt;
 }
 
 }  // namespace
@@ -139,7 +137,7 @@ void ExportAction::awaitCleanup(std::uint64_t run, const std::filesystem::path& 
 
 void ExportAction::encode(std::uint64_t run, const std::filesystem::path& destination)
 {
-    const bool audioOnly = settings_.audioOnly;
+    const bool audioOnly = runAudioOnly_ = settings_.audioOnly;
     ExportCapture capture;
     try {
         capture = host_.capture(audioOnly);
@@ -197,7 +195,11 @@ void ExportAction::finish(std::uint64_t run, const std::filesystem::path& destin
 {
     if (run != run_) return;
     if (!failure && !cancelled) failure = writeSideFiles(destination, subtitles);
-    if (!failure && !cancelled) lastURL_ = destination;
+    if (!failure && !cancelled) {
+        lastURL_ = destination;
+        // Kept here, not by the panel that asked: it may have gone since.
+        PanelFolders::rememberSaved(destination, runAudioOnly_ ? "m4a" : "mp4");
+    }
     error_ = cancelled ? std::nullopt : failure;
     errorFromText_ = false;
     progress_.reset();
@@ -215,7 +217,7 @@ std::optional<QString> ExportAction::writeSideFiles(const std::filesystem::path&
         auto failure = path != destination ? save(path, subtitles, "the subtitles") : std::nullopt;
         if (failure) return failure;
     }
-    if (alsoThumbnail_ && !settings_.audioOnly) {
+    if (alsoThumbnail_ && !runAudioOnly_) {
         QImage thumbnail = host_.renderThumbnail();
         if (thumbnail.isNull()) return std::nullopt;
         QByteArray png;

@@ -8,6 +8,10 @@
 // voice waits for it first (its progress stays 0 and cleanupProgress shows
 // the cleanup's), so the file never carries the raw voice by accident.
 //
+// The folder an export is written to becomes where the next save panel for
+// its kind starts (PanelFolders), also when the panel that asked for it has
+// gone meanwhile; a failed or cancelled export keeps none.
+//
 // Lives on the main thread; the encoding runs on a worker thread of its own
 // and reports back through queued calls. Progress that arrives from a run
 // that is no longer current is dropped.
@@ -85,6 +89,7 @@ private:
     std::optional<QString> error_;
     bool errorFromText_ = false;  // error_ is a text file's, not an export's
     std::optional<std::filesystem::path> lastURL_;
+    bool runAudioOnly_ = false;  // what the current run writes, whatever the settings became since
     std::uint64_t run_ = 0;  // the current run; queued reports of older runs are dropped
     CancelToken cancel_;
     std::thread worker_;

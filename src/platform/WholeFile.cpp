@@ -122,6 +122,13 @@ bool writeAtomically(const std::filesystem::path& target, std::string_view bytes
     return ok;
 }
 
+std::optional<std::string> save(const std::filesystem::path& file, std::string_view bytes, std::string_view what)
+{
+    std::string why;
+    if (writeAtomically(file, bytes, &why)) return std::nullopt;
+    return "Couldn't save " + std::string(what) + " as “" + file.filename().string() + "”: " + why + ".";
+}
+
 void removeStale(const std::filesystem::path& folder, std::chrono::seconds age,
                  const std::function<bool(const std::string& name)>& matches)
 {

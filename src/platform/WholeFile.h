@@ -38,6 +38,12 @@ ReadResult read(const std::filesystem::path& path, std::uintmax_t maxBytes);
 // such as "Not a directory".
 bool writeAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* why = nullptr);
 
+// writeAtomically for a file the user asked to save as `what` ("the
+// subtitles"); when it fails, the sentence that tells the user why:
+// "Couldn't save <what> as “<file name>”: <the system's reason>." Absent
+// when the file was written.
+std::optional<std::string> save(const std::filesystem::path& file, std::string_view bytes, std::string_view what);
+
 // Removes the regular files in `folder` (not below it) whose names
 // `matches` accepts and that were last written more than `age` ago: what a
 // crash or a kill during a write left behind. Younger ones may belong to a

@@ -2,6 +2,7 @@
 
 #include "export/FakeExportHost.h"
 #include "export/SettingsSandbox.h"
+#include "model/PanelFolders.h"
 #include "platform/MediaProbe.h"
 #include "speech/CaptionError.h"
 #include "support/TestSupport.h"
@@ -144,6 +145,9 @@ TEST_F(ExportActionTest, CancelLeavesNothingAndANewExportCanStart)
     EXPECT_FALSE(action.exportError());
     EXPECT_FALSE(action.exportProgress());
     EXPECT_FALSE(action.lastExportURL());
+    // Only a file written makes its folder where the next save panel starts.
+    const auto nextPanelFolder = [] { return PanelFolders::startFolder(PanelFolders::Kind::video).toStdString(); };
+    EXPECT_NE(nextPanelFolder(), dir.path().string());
 
     QObject::disconnect(&action, &ExportAction::stateChanged, nullptr, nullptr);
     held.length = 0.3;
@@ -151,6 +155,7 @@ TEST_F(ExportActionTest, CancelLeavesNothingAndANewExportCanStart)
     EXPECT_TRUE(action.isExporting());
     waitForEnd(action);
     EXPECT_EQ(action.lastExportURL(), out);
+    EXPECT_EQ(nextPanelFolder(), dir.path().string());
 }
 
 TEST_F(ExportActionTest, AudioOnlyWritesSubtitlesButNoThumbnail)

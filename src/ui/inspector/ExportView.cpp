@@ -2,6 +2,7 @@
 
 #include "editor/EditorModel.h"
 #include "export/ExportAction.h"
+#include "model/PanelFolders.h"
 #include "ui/inspector/BitrateRow.h"
 #include "ui/inspector/ExportSummary.h"
 #include "ui/theme/FileRevealer.h"
@@ -307,16 +308,9 @@ void ExportView::startExport()
     const bool audioOnly = action_.exportSettings().audioOnly;
     const QString name = ExportSummary::suggestedName(QString::fromStdString(editor_.project().name), audioOnly);
     auto destination = askWhere_(name, typeFilterFor(audioOnly ? QStringLiteral("m4a") : QStringLiteral("mp4")));
-    if (!destination || action_.isExporting()) return;
-    action_.startExport(*destination);
-    if (!action_.isExporting()) return;
-    // The next panel starts where this file is written, once it is.
-    auto watch = std::make_shared<QMetaObject::Connection>();
-    *watch = connect(&action_, &ExportAction::stateChanged, this, [this, watch, file = *destination, audioOnly] {
-        if (action_.isExporting()) return;
-        disconnect(*watch);
-        if (action_.lastExportURL() == file) rememberSaved(file, audioOnly ? QStringLiteral("m4a") : QStringLiteral("mp4"));
-    });
+    // The action keeps the folder once the file is written, whatever panel
+    // is open by then.
+    if (destination && !action_.isExporting()) action_.startExport(*destination);
 }
 
 void ExportView::saveText(const QString& extension)
@@ -324,7 +318,7 @@ void ExportView::saveText(const QString& extension)
     auto destination = askWhere_(QString::fromStdString(editor_.project().name) + "." + extension, typeFilterFor(extension));
     if (!destination) return;
     // A write that fails is said with the export's own failures.
-    if (action_.saveText(*destination, extension.toStdString())) rememberSaved(*destination, extension);
+    if (action_.saveText(*destination, extension.toStdString())) PanelFolders::rememberSaved(*destination, extension.toStdString());
 }
 
 void ExportView::refreshSettings()

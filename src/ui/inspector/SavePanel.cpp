@@ -1,22 +1,44 @@
 #include "ui/inspector/SavePanel.h"
 
-#include "ui/theme/OpenPanel.h"
+#include "model/PanelFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <array>
+
+#include <pwd.h>
+
 namespace vt::ui {
 
 namespace {
 
-// Sound and pictures are saved where they are kept; the rest (the video and
-// the texts that go beside it) where videos are.
-OpenPanel::Kind kindOf(const QString& extension)
+// The home folder a name's leading "~user" stands for ("~" alone: the
+// user's own); empty when there is no such user.
+QString homeOf(const QString& tilde)
 {
-    return extension == "m4a" ? OpenPanel::Kind::audio : extension == "png" ? OpenPanel::Kind::picture : OpenPanel::Kind::video;
+    if (tilde == u"~") return QDir::homePath();
+    const QByteArray user = QFile::encodeName(tilde.mid(1));
+    passwd entry{};
+    passwd* found = nullptr;
+    std::array<char, 16384> strings{};
+    if (getpwnam_r(user.constData(), &entry, strings.data(), strings.size(), &found) != 0 || !found) return {};
+    return QFile::decodeName(found->pw_dir);
+}
+
+// The file a name typed in `folder` stands for, read as the dialog reads
+// any other name: one that is there as typed is taken so; else a leading
+// "~" or "~user" is that home folder.
+QString typedFile(const QDir& folder, const QString& typed)
+{
+    if (!typed.startsWith(u'~') || folder.exists(typed)) return folder.absoluteFilePath(typed);
+    const QString tilde = typed.left(typed.indexOf(u'/'));  // the whole name when it has no slash
+    const QString home = homeOf(tilde);
+    return home.isEmpty() ? folder.absoluteFilePath(typed) : home + typed.mid(tilde.size());
 }
 
 // Qt's own dialog reads double quotes in the name field as a list of names
@@ -34,7 +56,7 @@ public:
     {
         auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!field || !field->text().contains(u'"')) return QFileDialog::accept();
-        QString file = directory().absoluteFilePath(field->text());
+        QString file = typedFile(directory(), field->text());
         // A folder's name opens that folder rather than naming a file beside
         // it; a file's name without any dot gets the type's extension.
         if (QFileInfo(file).isDir()) {
@@ -68,17 +90,12 @@ std::optional<std::filesystem::path> savePanel(const QString& name, const QStrin
     // gets the suggested one, so the file is of the one allowed type.
     const QString suffix = QFileInfo(name).suffix();
     dialog.setDefaultSuffix(suffix);
-    dialog.setDirectory(OpenPanel::startFolder(kindOf(suffix)));
+    dialog.setDirectory(PanelFolders::startFolder(PanelFolders::savedKind(suffix.toStdString())));
     dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     if (const auto& quoted = dialog.quotedChoice()) return std::filesystem::path(quoted->toStdString());
     if (dialog.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
-}
-
-void rememberSaved(const std::filesystem::path& written, const QString& extension)
-{
-    OpenPanel::remember(kindOf(extension), QString::fromStdString(written.string()));
 }
 
 QString typeFilterFor(const QString& extension)

@@ -3,7 +3,7 @@
 // starting where files of that kind were last saved. Blocks until the user
 // closes it; absent when cancelled. Any name the file system takes comes
 // back exactly as typed or suggested. Neither creates nor checks the file:
-// the caller writes it, then tells rememberSaved.
+// the caller writes it, then tells PanelFolders::rememberSaved.
 
 #include <QString>
 
@@ -14,11 +14,6 @@ namespace vt::ui {
 
 // `typeFilter` names the one allowed kind, e.g. "MPEG-4 movie (*.mp4)".
 std::optional<std::filesystem::path> savePanel(const QString& name, const QString& typeFilter);
-
-// Keeps the folder of a file just written to a place savePanel gave as where
-// the next panel for files of `extension` starts; a place whose write failed
-// is never kept.
-void rememberSaved(const std::filesystem::path& written, const QString& extension);
 
 // The filter of a file-name extension: "mp4", "m4a", "png", "srt", "vtt";
 // plain text for any other.

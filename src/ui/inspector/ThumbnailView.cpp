@@ -1,6 +1,7 @@
 #include "ui/inspector/ThumbnailView.h"
 
 #include "editor/EditorModel.h"
+#include "model/PanelFolders.h"
 #include "ui/inspector/InlineButton.h"
 #include "ui/inspector/InspectorGroup.h"
 #include "ui/inspector/KitColors.h"
@@ -240,7 +241,7 @@ void ThumbnailView::savePng()
     if (!where) return;
     parts_.saveError->clear();
     try {
-        if (editor_.saveThumbnail(*where)) rememberSaved(*where, QStringLiteral("png"));
+        if (editor_.saveThumbnail(*where)) PanelFolders::rememberSaved(*where, "png");
     } catch (const std::exception& e) {
         // A file that could not be written is said so, never passed over.
         parts_.saveError->setText(QString::fromUtf8(e.what()));

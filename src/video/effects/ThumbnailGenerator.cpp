@@ -272,8 +272,8 @@ void writePng(const QImage& image, const std::filesystem::path& file)
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG"))
         throw std::runtime_error("The thumbnail could not be encoded as a PNG.");
-    if (!wholeFile::writeAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-        throw std::runtime_error("The thumbnail could not be written to " + file.string() + ".");
+    const std::string_view png(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (auto failure = wholeFile::save(file, png, "the thumbnail")) throw std::runtime_error(*failure);
 }
 
 }  // namespace vt::ThumbnailGenerator

@@ -69,7 +69,8 @@ std::optional<QImage> render(const ThumbnailCandidate& candidate, ThumbnailTempl
                              QSize size, const std::optional<VideoGrade>& grade);
 
 // Writes `image` as a PNG at `file` (whole, or not at all). Throws
-// std::runtime_error saying so when it cannot be written.
+// std::runtime_error saying so when it cannot be written, with the reason
+// as any saved file's failure gives it (wholeFile::save).
 void writePng(const QImage& image, const std::filesystem::path& file);
 
 }  // namespace ThumbnailGenerator

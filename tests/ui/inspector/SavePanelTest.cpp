@@ -1,5 +1,6 @@
 #include "ui/inspector/SavePanel.h"
 
+#include "model/PanelFolders.h"
 #include "support/TestSupport.h"
 #include "ui/theme/FilePanels.h"
 
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace vt;
 
@@ -82,9 +86,25 @@ TEST(SavePanel, StartsWhereFilesOfItsKindGo)
     EXPECT_EQ(startsIn("Trip-audio.m4a", "m4a"), music.string());
     EXPECT_EQ(startsIn("Trip.png", "png", QString::fromStdString((elsewhere / "Trip.png").string())), pictures.string());
     EXPECT_EQ(startsIn("Trip.png", "png"), pictures.string()) << "a place chosen is kept only once written to";
-    ui::rememberSaved(elsewhere / "Trip.png", "png");
+    PanelFolders::rememberSaved(elsewhere / "Trip.png", "png");
     EXPECT_EQ(startsIn("Trip.png", "png"), elsewhere.string()) << "where the last picture went";
     EXPECT_EQ(startsIn("Trip-captioned.mp4", "mp4"), videos.string()) << "each kind keeps its own folder";
+}
+
+// A name typed in the field is the one saved, also when the folder holds a
+// file of the suggested name, which the panel's list selects on its own.
+TEST(SavePanel, GivesTheNameTypedOverTheSuggestionTheListSelected)
+{
+    test::TempDir dir;
+    test::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
+    const auto videos = dir / "Videos", elsewhere = dir / "Elsewhere";
+    for (const auto& folder : {videos, elsewhere}) std::filesystem::create_directories(folder);
+    test::writeFile(videos / "Trip.srt", "kept");
+    test::writeUserFolders(dir / "config", "XDG_VIDEOS_DIR=\"" + videos.string() + "\"\n");
+    std::optional<std::filesystem::path> chosen;
+    const QString typed = QString::fromStdString((elsewhere / "Trip.srt").string());
+    EXPECT_EQ(test::answerFilePanel([&] { chosen = ui::savePanel("Trip.srt", ui::typeFilterFor("srt")); }, typed), videos.string());
+    EXPECT_EQ(chosen, elsewhere / "Trip.srt");
 }
 
 // Qt's own dialog reads quotes in the name field as a list of names; a save
@@ -93,25 +113,40 @@ TEST(SavePanel, NamesWithQuotesComeBackWhole)
 {
     test::TempDir dir;
     test::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
+    test::ScopedEnv home{"HOME", (dir / "home").string()};
+    std::filesystem::create_directories(dir / "home");
     test::writeUserFolders(dir / "config", "XDG_VIDEOS_DIR=\"" + dir.path().string() + "\"\n");
+    // A name beginning "~user/" stands for that user's home folder, as the system's accounts say.
+    const passwd* me = getpwuid(getuid());
+    ASSERT_TRUE(me);
+    const std::string user = me->pw_name, userHome = me->pw_dir;
     struct Case {
         const char* name;
         const char* suggested;
-        const char* typed;  // absent: the suggestion is accepted as it stands
-        const char* expected;
+        std::optional<std::string> typed;  // absent: the suggestion is accepted as it stands
+        std::string expected;              // below the panel's folder, unless absolute
     };
     const Case cases[] = {
-        {"suggested", "My \"quoted\" clip-captioned.mp4", nullptr, "My \"quoted\" clip-captioned.mp4"},
+        {"suggested", "My \"quoted\" clip-captioned.mp4", std::nullopt, "My \"quoted\" clip-captioned.mp4"},
         {"typed", "Trip-captioned.mp4", "clip \"q\" 'x' 日本.mp4", "clip \"q\" 'x' 日本.mp4"},
         {"typed without the extension", "Trip-captioned.mp4", "\"q\"", "\"q\".mp4"},
-        {"subtitles", "My \"quoted\" clip.srt", nullptr, "My \"quoted\" clip.srt"},
+        {"subtitles", "My \"quoted\" clip.srt", std::nullopt, "My \"quoted\" clip.srt"},
+        // "~/" stands for the home folder, with quotes or without.
+        {"typed from home", "Trip.srt", "~/tilde \"q\".srt", "home/tilde \"q\".srt"},
+        {"typed from home without quotes", "Trip.srt", "~/tilde.srt", "home/tilde.srt"},
+        {"typed from a user's home", "Trip.srt", "~" + user + "/tilde \"q\".srt", userHome + "/tilde \"q\".srt"},
+        // A user the system does not know, or a "~" further in, is no home
+        // folder: the name stays in the panel's folder, quoted or not.
+        {"typed from an unknown user's home", "Trip.srt", "~vt-no-such-user/tilde \"q\".srt", "~vt-no-such-user/tilde \"q\".srt"},
+        {"typed from an unknown user's home without quotes", "Trip.srt", "~vt-no-such-user/tilde.srt", "~vt-no-such-user/tilde.srt"},
+        {"typed with ~ further in", "Trip.srt", "a~/tilde \"q\".srt", "a~/tilde \"q\".srt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto chosen = answered(QString::fromUtf8(c.suggested), ui::typeFilterFor(QFileInfo(QString::fromUtf8(c.suggested)).suffix()),
                                [&](QFileDialog& dialog) {
                                    if (c.typed)
-                                       dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromUtf8(c.typed));
+                                       dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(*c.typed));
                                    static_cast<QDialog&>(dialog).accept();
                                });
         EXPECT_EQ(chosen, dir / c.expected);

@@ -93,10 +93,18 @@ TEST_F(ThumbnailPanel, SavesARealPngAndSaysSoWhenItCannot)
     EXPECT_EQ(QImage(QString::fromStdString(answer->string())).size(), QSize(1080, 1920));
     EXPECT_TRUE(p().saveError->text().isEmpty());
 
-    answer = rig.dir.path() / "no-such-folder" / "cover.png";
-    p().save->click();
-    EXPECT_FALSE(p().saveError->text().isEmpty());
-    EXPECT_FALSE(std::filesystem::exists(*answer));
+    // A file that cannot be written is said with the system's reason, as a
+    // text that cannot be saved is. No one can write below a regular file,
+    // not even root, whom a read-only folder would not stop.
+    test::writeFile(rig.dir.path() / "plain-file", "x");
+    const std::pair<const char*, const char*> failures[] = {{"no-such-folder", "No such file or directory"},
+                                                            {"plain-file", "Not a directory"}};
+    for (const auto& [folder, reason] : failures) {
+        answer = rig.dir.path() / folder / "cover.png";
+        p().save->click();
+        EXPECT_EQ(p().saveError->text().toStdString(), std::string("Couldn't save the thumbnail as “cover.png”: ") + reason + ".");
+        EXPECT_FALSE(std::filesystem::exists(*answer));
+    }
 
     // The export's side file is the same chosen thumbnail.
     EditorExportHost host(*rig, nullptr);

@@ -11,6 +11,7 @@
 #include "ui/shell/AppCommands.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/RootView.h"
+#include "ui/theme/FilePanels.h"
 #include "ui/theme/Theme.h"
 
 #include <QAction>
@@ -138,9 +139,7 @@ public:
                 } else {
                     // Typed into the name field: selecting in the list waits
                     // for the folder to be read.
-                    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-                    if (name) name->setText(path_);
-                    else dialog->selectFile(path_);
+                    typeFileName(*dialog, path_);
                     QMetaObject::invokeMethod(dialog, "accept");
                 }
                 // A dialog that refused the answer is closed, so the test fails

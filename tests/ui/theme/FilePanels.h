@@ -2,10 +2,13 @@
 // Answering the program's file panels in tests: runs what opens one, and
 // answers the panel as a user would, by typing a file or cancelling.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <filesystem>
@@ -15,11 +18,31 @@
 
 namespace vt::test {
 
+// Types `name` into the panel's name field as a user does. Typing in the
+// focused field lets go of what the list had selected (the suggested name,
+// when a file of that name is in the folder); the field of a panel not yet
+// focused does not, and the panel would give the selected file instead.
+inline void typeFileName(QFileDialog& dialog, const QString& name)
+{
+    for (const char* view : {"listView", "treeView"})
+        if (auto* list = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(view)); list && list->selectionModel())
+            list->selectionModel()->clearSelection();
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) field->setText(name);
+    else dialog.selectFile(name);
+}
+
 // Runs `open` and answers the file panel it shows with `pick` (cancels when
-// empty); gives the folder the panel started in.
+// empty); gives the folder the panel started in. A question the panel asks
+// about the pick (whether to replace a file) is answered No, and the panel
+// then closed, so the test fails rather than waits for ever.
 inline std::string answerFilePanel(const std::function<void()>& open, const QString& pick = {})
 {
     QString started;
+    QTimer questions;  // a timer does not fire again within its own call, so not `look`
+    QObject::connect(&questions, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    questions.start(20);
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -33,15 +56,13 @@ inline std::string answerFilePanel(const std::function<void()>& open, const QStr
             if (pick.isEmpty()) {
                 dialog->reject();
             } else {
-                // Typed into the name field, as a user may do.
-                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(pick);
+                typeFileName(*dialog, pick);
                 static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
             }
         }
     });
     look.start(20);
     open();
-    look.stop();
     return started.toStdString();
 }
 
