@@ -1,5 +1,6 @@
 #include "ui/home/OnboardingFooter.h"
 
+#include "ui/home/ScrollingPage.h"
 #include "ui/inspector/KitText.h"
 #include "ui/theme/Theme.h"
 
@@ -115,7 +116,7 @@ QVBoxLayout* stepColumn(QWidget& step, int spacing, const QString& title, const 
     auto* page = new QVBoxLayout(&step);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    auto* content = new QVBoxLayout;
+    auto* content = new QVBoxLayout(scrollingBody(step, *page));
     content->setContentsMargins(40, 40, 40, 40);
     content->setSpacing(spacing);
     content->addStretch(1);
@@ -128,7 +129,6 @@ QVBoxLayout* stepColumn(QWidget& step, int spacing, const QString& title, const 
         heading->addWidget(label);
     }
     content->addLayout(heading);
-    page->addLayout(content, 1);
     return content;
 }
 

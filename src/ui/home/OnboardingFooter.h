@@ -67,10 +67,10 @@ private:
 };
 
 // Lays out an onboarding step: a column with 40 points of padding, a
-// flexible space and the centred heading (title, then subtitle), above the
-// place for the footer. Returns the column for the step's own items; the
-// caller ends it with a flexible space and adds the footer to the step's
-// layout.
+// flexible space and the centred heading (title, then subtitle), scrolling
+// when the window is too short for it, above the place for the footer.
+// Returns the column for the step's own items; the caller ends it with a
+// flexible space and adds the footer to the step's layout.
 QVBoxLayout* stepColumn(QWidget& step, int spacing, const QString& title, const QString& subtitle);
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/home/ScreenTitleBar.h"
+#include "ui/home/ScrollingPage.h"
 #include "ui/home/Spinner.h"
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/PanelCard.h"
@@ -50,7 +51,10 @@ ProcessingView::ProcessingView(AppModel& app, QWidget* parent) : QWidget(parent)
     screen->setContentsMargins(0, 0, 0, 0);
     screen->setSpacing(0);
     screen->addWidget(screenTitleBar(nullptr, this));
-    screen->addStretch(1);
+    auto* centred = new QVBoxLayout(scrollingBody(*this, *screen));
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->setSpacing(0);
+    centred->addStretch(1);
     auto* content = new QVBoxLayout;
     content->setContentsMargins(40, 40, 40, 40);
     content->setSpacing(22);
@@ -131,8 +135,8 @@ ProcessingView::ProcessingView(AppModel& app, QWidget* parent) : QWidget(parent)
     content->addWidget(ui::kit::label(QStringLiteral("\U0001F512 ") + tr("Runs entirely on this computer. Nothing is uploaded."), 12,
                                       QFont::Normal, Theme::secondaryText, this),
                        0, Qt::AlignHCenter);
-    screen->addLayout(content);
-    screen->addStretch(1);
+    centred->addLayout(content);
+    centred->addStretch(1);
 
     connect(&app, &AppModel::processingChanged, this, &ProcessingView::refresh);
     // The placeholder and the poster's outline are drawn in palette colours.

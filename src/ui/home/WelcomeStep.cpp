@@ -2,6 +2,7 @@
 
 #include "captions/presets/StylePresets.h"
 #include "ui/home/OnboardingFooter.h"
+#include "ui/home/ScrollingPage.h"
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/PanelCard.h"
 #include "ui/theme/PrimaryActionButton.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -209,15 +209,8 @@ WelcomeStep::WelcomeStep(std::function<void()> next, QString buttonTitle, std::o
     page->setSpacing(0);
     // The page scrolls when its content is taller than the window (large
     // text); otherwise it sits centred as it is.
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* body = new QWidget(scroll);
-    body->setAutoFillBackground(false);
-    body_ = body;
-    auto* content = new QVBoxLayout(body);
+    body_ = scrollingBody(*this, *page);
+    auto* content = new QVBoxLayout(body_);
     content->setContentsMargins(40, 40, 40, 40);
     content->setSpacing(30);
     content->addStretch(1);
@@ -265,8 +258,6 @@ WelcomeStep::WelcomeStep(std::function<void()> next, QString buttonTitle, std::o
         content->addWidget(button_, 0, Qt::AlignHCenter);
     }
     content->addStretch(1);
-    scroll->setWidget(body);
-    page->addWidget(scroll, 1);
     if (button_) {
         pinned_ = new QWidget(this);
         auto* row = new QHBoxLayout(pinned_);

@@ -1,11 +1,13 @@
 // Edges the eye follows on the window: values in a list end on one line,
 // cards' titles start on one line, a field's frame is drawn whole, and the
-// window's glow fades out instead of stopping at a line. At the usual text
-// size and, run again by ctest, at 150 %.
+// window's glow fades out instead of stopping at a line and shows behind
+// the screens that scroll. At the usual text size and, run again by ctest,
+// at 150 %.
 #include "DrawnColours.h"
 #include "ShellScreens.h"
 #include "TextFit.h"
 
+#include "ui/home/OnboardingView.h"
 #include "ui/home/WelcomeStep.h"
 #include "ui/inspector/ExportView.h"
 #include "ui/inspector/ThumbnailView.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace vt {
 namespace {
@@ -144,6 +147,68 @@ TEST(ScreenEdges, TheWindowGlowFadesWithoutAnEdge)
     }
     Appearances::apply("system");
     test::shoot("editor-stage");
+}
+
+// The screens whose content scrolls when it is taller than the window (the
+// welcome, onboarding's steps, processing) let the window's glow show
+// through: wherever the content has nothing (beyond a shadow's reach of
+// its widgets), every pixel is the glow's.
+TEST(ScreenEdges, TheGlowShowsBehindTheScrollingScreens)
+{
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    const std::vector<std::pair<const char*, std::function<void()>>> screens{
+        {"welcome", [&] { shell.app.setScreen(Screen::welcome); }},
+        {"onboarding's language step",
+         [&] {
+             shell.app.setScreen(Screen::onboarding);
+             auto* onboarding = qobject_cast<OnboardingView*>(shell.root.startScreen());
+             ASSERT_TRUE(onboarding);
+             onboarding->go(1);
+             ASSERT_TRUE(test::waitFor([&] { return !onboarding->stepView()->graphicsEffect(); }));
+         }},
+        {"processing", [&] { shell.app.setScreen(Screen::processing); }},
+    };
+    for (const auto& [name, show] : screens) {
+        show();
+        QScrollArea* area = nullptr;
+        ASSERT_TRUE(test::waitFor([&] {
+            area = nullptr;
+            for (auto* a : shell.root.findChildren<QScrollArea*>())
+                if (a->isVisible() && a->viewport()->width() > shell.root.width() / 2) area = a;
+            return area && !shell.root.isFading();
+        })) << name;
+        for (const char* look : {"light", "dark"}) {
+            Appearances::apply(look);
+            test::settle();
+            const QImage shown = shell.root.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage glow(shown.size(), QImage::Format_RGB32);
+            glow.setDevicePixelRatio(shown.devicePixelRatio());
+            {
+                QPainter painter(&glow);
+                painter.setRenderHint(QPainter::Antialiasing);
+                paintAurora(painter, shell.root.rect());
+            }
+            const QRect viewport(area->viewport()->mapTo(&shell.root, QPoint(0, 0)), area->viewport()->size());
+            QRegion filled;
+            for (QWidget* child : area->widget()->findChildren<QWidget*>())
+                if (child->isVisible()) filled += QRect(child->mapTo(&shell.root, QPoint(0, 0)), child->size()).adjusted(-24, -24, 24, 24);
+            const double ratio = shown.devicePixelRatio();
+            double worst = 0;
+            QPoint at;
+            int seen = 0;
+            for (int y = viewport.top(); y < viewport.bottom(); y += 4)
+                for (int x = viewport.left(); x < viewport.right(); x += 4) {
+                    if (filled.contains(QPoint(x, y))) continue;
+                    ++seen;
+                    const QPoint pixel(int(x * ratio), int(y * ratio));
+                    if (const double off = test::distance(shown.pixel(pixel), glow.pixel(pixel)); off > worst) worst = off, at = {x, y};
+                }
+            ASSERT_GT(seen, 100) << name;
+            EXPECT_LE(worst, 6) << name << " in " << look << ": " << worst << " off the glow at " << at.x() << ", " << at.y();
+        }
+        Appearances::apply("system");
+    }
 }
 
 }  // namespace
