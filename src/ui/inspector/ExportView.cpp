@@ -236,12 +236,12 @@ QWidget* ExportView::buildActionBlock()
     QHBoxLayout* fileLine = nullptr;
     p.fileRow = hbox(block, {0, 0, 0, 0}, 6, &fileLine);
     fileLine->addWidget(kit::label(QStringLiteral("✔"), 12.5, QFont::Normal, QColor(52, 199, 89), p.fileRow));
-    // A long file name is shortened in its middle, so the panel keeps the
-    // inspector's width and the button beside it stays whole.
+    // The name takes all the room the button beside it leaves: whole where
+    // it fits, else shortened in its middle, so the panel keeps the
+    // inspector's width and the button stays whole.
     p.fileName = kit::elidedLabel(Qt::ElideMiddle, 12.5, kit::ink(), p.fileRow);
     p.fileName->setObjectName(QStringLiteral("exportedFileName"));
-    fileLine->addWidget(p.fileName);
-    fileLine->addStretch(1);
+    fileLine->addWidget(p.fileName, 1);
     fileLine->addWidget(new InlineButton(QStringLiteral("Show in the file manager"), {}, false, [this] {
         if (!revealer_) revealer_ = std::make_shared<SystemFileRevealer>();
         if (auto url = action_.lastExportURL()) showInFileManager(*revealer_, {*url}, this, QStringLiteral("file"));

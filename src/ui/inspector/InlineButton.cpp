@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
+
 namespace vt::ui {
 
 InlineButton::InlineButton(const QString& title, const QString& icon, bool prominent, std::function<void()> action,
@@ -23,6 +25,15 @@ InlineButton::InlineButton(const QString& title, const QString& icon, bool promi
     connect(this, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });
+}
+
+// The style's own hint leaves a few points beside the text, less than the
+// kit's compact buttons keep: 9 inside the fill, which a prominent button
+// draws a point in from its edge, and as much inside a bordered frame.
+QSize InlineButton::sizeHint() const
+{
+    const QSize style = QPushButton::sizeHint();
+    return {std::max(style.width(), fontMetrics().horizontalAdvance(text()) + 2 * (9 + 1)), style.height()};
 }
 
 void InlineButton::paintEvent(QPaintEvent* event)

@@ -2,6 +2,7 @@
 // A small bordered text button with an optional leading glyph. A prominent
 // one is drawn as the kit's other accent buttons: a flat accent fill with
 // white text, deeper under the pointer, dimmed while pressed or disabled.
+// Either keeps the compact buttons' room between its text and its edges.
 
 #include <QPushButton>
 
@@ -16,6 +17,7 @@ public:
                  QWidget* parent = nullptr);
 
     bool prominent() const { return prominent_; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,12 +3,44 @@
 #include <QEvent>
 #include <QGlyphRun>
 #include <QLayout>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 
 namespace vt {
+
+namespace {
+
+// `text` shortened in its middle to at most `room` wide: as much of its
+// start and of its end as fit beside the ellipsis, a character (grapheme) at
+// a time to each in turn, so less than one character's room is left over.
+// (The system's elider keeps as many characters at either end, which can
+// leave two wide letters' room empty beside a long file name.)
+QString elidedMiddle(const QString& text, const QFontMetricsF& metrics, double room)
+{
+    QList<qsizetype> stops{0};
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    while (graphemes.toNextBoundary() != -1) stops << graphemes.position();
+    const qsizetype count = stops.size() - 1;
+    const auto shown = [&](qsizetype head, qsizetype tail) {
+        return text.left(stops[head]) + QStringLiteral("\u2026") + text.mid(stops[count - tail]);
+    };
+    qsizetype head = 0, tail = 0;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (qsizetype* end : {&head, &tail}) {
+            if (head + tail >= count) break;
+            ++*end;
+            if (metrics.horizontalAdvance(shown(head, tail)) <= room) grew = true;
+            else --*end;
+        }
+    }
+    return shown(head, tail);
+}
+
+}  // namespace
 
 ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), mode_(mode)
 {
@@ -68,7 +100,9 @@ void ElidedLabel::elide()
     const int room = contentsRect().width() - 2 * margin();
     // Whole when it has its own width: the elider measures in fractions of
     // a pixel and would shorten a text it was given whole pixels for.
-    const QString shown = room >= fullWidth() ? full_ : fontMetrics().elidedText(full_, mode_, std::max(room, 0));
+    QString shown = full_;
+    if (room < fullWidth() && mode_ == Qt::ElideMiddle) shown = elidedMiddle(full_, QFontMetricsF(font()), room);
+    else if (room < fullWidth()) shown = fontMetrics().elidedText(full_, mode_, std::max(room, 0));
     if (shown != text()) setText(shown);
 }
 

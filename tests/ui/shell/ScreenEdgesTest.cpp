@@ -1,8 +1,9 @@
 // Edges the eye follows on the window: values in a list end on one line,
-// cards' titles start on one line, a field's frame is drawn whole, and the
-// window's glow fades out instead of stopping at a line and shows behind
-// the screens that scroll. At the usual text size and, run again by ctest,
-// at 150 %.
+// cards' titles start on one line, a field's frame is drawn whole, buttons
+// on a fill keep one room around their text, a file's name takes the room
+// beside its button, and the window's glow fades out instead of stopping
+// at a line and shows behind the screens that scroll. At the usual text
+// size and, run again by ctest, at 150 %.
 #include "DrawnColours.h"
 #include "ShellScreens.h"
 #include "TextFit.h"
@@ -10,11 +11,13 @@
 #include "ui/home/OnboardingView.h"
 #include "ui/home/WelcomeStep.h"
 #include "ui/inspector/ExportView.h"
+#include "ui/inspector/PressableButton.h"
 #include "ui/inspector/ThumbnailView.h"
 #include "ui/theme/TextFitting.h"
 #include "ui/theme/WindowChrome.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -99,6 +102,116 @@ TEST(ScreenEdges, TheThumbnailFieldShowsItsWholeFrame)
         EXPECT_GE(most, 1.2) << "no frame on the field's " << side;
     }
     test::shoot("thumbnail-field");
+}
+
+// The room between a button's text and its fill's edges, in points: the
+// text's ink as the button draws it, and the fill on the ink's middle row
+// read from the window's pixels, from beside the ink out to where the
+// colour changes (the fill's edge, or the frame a style draws round it).
+struct InnerMargins {
+    double left = -1, right = -1;
+};
+
+InnerMargins innerMargins(QWidget& button)
+{
+    QWidget* window = button.window();
+    QRectF ink;
+    for (const test::DrawnText& drawn : test::drawnTexts(*window))
+        if (drawn.widget == &button) ink |= drawn.local;
+    if (ink.isEmpty()) return {};
+    const QImage shot =
+        window->grab(QRect(button.mapTo(window, QPoint(0, 0)), button.size())).toImage().convertToFormat(QImage::Format_RGB32);
+    const double ratio = shot.devicePixelRatio();
+    const int y = int(ink.center().y() * ratio);
+    const int inkStart = int(std::floor(ink.left() * ratio)), inkEnd = int(std::ceil(ink.right() * ratio)) - 1;
+    const QRgb fill = shot.pixel(std::max(inkStart - 2, 0), y);
+    int start = std::max(inkStart - 2, 0), end = std::min(inkEnd + 2, shot.width() - 1);
+    while (start > 0 && test::distance(shot.pixel(start - 1, y), fill) < 40) --start;
+    while (end + 1 < shot.width() && test::distance(shot.pixel(end + 1, y), fill) < 40) ++end;
+    return {ink.left() - start / ratio, (end + 1) / ratio - ink.right()};
+}
+
+// Exports the open project to `name` beside the test's home, answering the
+// save panel as a user would, and waits for the panel to show the file.
+void exportTo(Shell& shell, ui::ExportView& view, const QString& name)
+{
+    test::FileDialogAnswer answer(QString::fromStdString((shell.home.dir / name.toStdString()).string()));
+    view.parts().exportButton->click();
+    ASSERT_TRUE(test::waitFor([&] { return view.parts().fileRow->isVisible() && view.parts().fileName->fullText() == name; }));
+    test::settle();
+}
+
+// Buttons drawn on a fill keep the room between their text and the fill's
+// edges that the compact "Write Posts" keeps, on either side: the group
+// headers' accent buttons and the exported file's bordered one. (A leading
+// symbol's ink, as "Save PNG…"'s arrow, starts a little further in than a
+// letter's would; never nearer the edge.)
+TEST(ScreenEdges, FilledButtonsKeepOneRoomAroundTheirText)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 2, InspectorTab::post);
+    editor.findThumbnails();
+    ASSERT_TRUE(test::waitFor([&] { return !editor.thumbCandidates().empty() && !editor.thumbBusy(); }));
+    std::vector<std::pair<QString, InnerMargins>> measured;
+    const auto measure = [&](InspectorTab tab, const QString& title, const char* shot) {
+        editor.setInspectorTab(tab);
+        test::settle();
+        QAbstractButton* button = test::shownButton(shell.window, title);
+        ASSERT_TRUE(button) << title.toStdString();
+        measured.emplace_back(title, innerMargins(*button));
+        test::shoot(shot);
+    };
+    measure(InspectorTab::post, QStringLiteral("Write Posts"), "post-write-posts");
+    measure(InspectorTab::broll, QStringLiteral("Add at Playhead"), "broll-add-at-playhead");
+    measure(InspectorTab::thumbnail, QStringLiteral("Save PNG"), "thumbnail-save-png");
+    editor.setInspectorTab(InspectorTab::exportTab);
+    auto* view = shell.window.findChild<ui::ExportView*>();
+    ASSERT_TRUE(view);
+    exportTo(shell, *view, QStringLiteral("talk-captioned.mp4"));
+    measure(InspectorTab::exportTab, QStringLiteral("Show in the file manager"), "export-file-row");
+    const InnerMargins reference = measured.front().second;
+    ASSERT_GT(reference.left, 0);
+    for (const auto& [title, margins] : measured) {
+        EXPECT_GE(margins.left, reference.left - 1.5) << title.toStdString() << " at the left";
+        EXPECT_LE(margins.left, reference.left + 5) << title.toStdString() << " at the left";
+        EXPECT_NEAR(margins.right, reference.right, 1.5) << title.toStdString() << " at the right";
+    }
+}
+
+// The exported file's name takes the room its button leaves: whole where
+// it fits there, and a longer one shortened to that room, not short of it.
+TEST(ScreenEdges, TheExportedFileNameTakesTheRoomBesideItsButton)
+{
+    Shell shell;
+    test::openTalk(shell, 2, InspectorTab::exportTab);
+    auto* view = shell.window.findChild<ui::ExportView*>();
+    ASSERT_TRUE(view);
+    ElidedLabel& name = *view->parts().fileName;
+    const QString longName = QStringLiteral("talk20-9f8e7d6c5b4a39281706f5e4d3c2b1a0-final-cut-captioned-c60.mp4");
+    exportTo(shell, *view, longName);
+    QAbstractButton* button = test::shownButton(shell.window, QStringLiteral("Show in the file manager"));
+    ASSERT_TRUE(button);
+    const int spacing = view->parts().fileRow->layout()->spacing();
+    const int room = button->mapTo(view->parts().fileRow, QPoint(0, 0)).x() - spacing - name.x();
+    const QFontMetricsF metrics(name.font());
+    const QStringList ends = name.text().split(QChar(0x2026));
+    ASSERT_EQ(ends.size(), 2) << "the name is not shortened in its middle: " << name.text().toStdString();
+    const QString& head = ends[0];
+    const QString& tail = ends[1];
+    ASSERT_TRUE(longName.startsWith(head) && longName.endsWith(tail));
+    EXPECT_LE(metrics.horizontalAdvance(name.text()), room);
+    // No more of the name fits: one more letter at either end is too wide.
+    const QString longerHead = longName.left(head.size() + 1) + QChar(0x2026) + tail;
+    const QString longerTail = head + QChar(0x2026) + longName.right(tail.size() + 1);
+    EXPECT_GT(metrics.horizontalAdvance(longerHead), room) << "\"" << longerHead.toStdString() << "\" fits " << room << " points";
+    EXPECT_GT(metrics.horizontalAdvance(longerTail), room) << "\"" << longerTail.toStdString() << "\" fits " << room << " points";
+
+    // A name a few points narrower than that room shows whole.
+    QString fits = QStringLiteral(".mp4");
+    ASSERT_LT(metrics.horizontalAdvance(QStringLiteral("a") + fits), room - 12);
+    for (int i = 0; metrics.horizontalAdvance(QChar(u'a' + i % 26) + fits) < room - 12; ++i) fits.prepend(QChar(u'a' + i % 26));
+    exportTo(shell, *view, fits);
+    EXPECT_EQ(name.text(), fits) << metrics.horizontalAdvance(fits) << " points in " << room;
 }
 
 TEST(ScreenEdges, TheWelcomeCardsTitlesShareATop)
