@@ -22,7 +22,7 @@ RailItem::RailItem(const QString& title, const QString& symbol, double iconPoint
     setText(title);
     setToolTip(title);
     setAccessibleName(title);
-    setProperty(fitsOwnTextProperty, true);  // painted smaller, then elided, to the rail's width
+    setProperty(fitsOwnTextProperty, true);  // paints its title itself, under its icon
     setFixedHeight(44);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
@@ -67,11 +67,11 @@ void RailItem::paintEvent(QPaintEvent*)
     painter.setBrush(background(selected_, hover_));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
     const QColor colour = selected_ ? QColor(Theme::accent) : QColor(Theme::secondaryText);
-    // Icon framed 18 high, 3 above the title; the pair is centred.
+    // Icon framed 18 high, 3 above the title; the pair is centred. The rail
+    // is as wide as the longest title needs, so every title shows whole at
+    // the one size.
     const double contentWidth = width() - 8;
-    // Shrinks to 85 % before it is cut.
-    const QFont f = shrunkToFit(titleFont(font(), selected_), contentWidth, 0.85,
-                                [this](const QFont& tried) { return QFontMetricsF(tried).horizontalAdvance(text()); });
+    const QFont f = titleFont(font(), selected_);
     const QFontMetricsF metrics(f);
     const double total = 18 + 3 + metrics.height();
     const double top = (height() - total) / 2;
@@ -79,8 +79,7 @@ void RailItem::paintEvent(QPaintEvent*)
                       colour);
     painter.setFont(f);
     painter.setPen(colour);
-    painter.drawText(QRectF(4, top + 21, contentWidth, metrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                     metrics.elidedText(text(), Qt::ElideRight, contentWidth));
+    painter.drawText(QRectF(4, top + 21, contentWidth, metrics.height()), Qt::AlignHCenter | Qt::AlignVCenter, text());
 }
 
 QFont RailItem::titleFont(QFont base, bool selected)
@@ -90,14 +89,7 @@ QFont RailItem::titleFont(QFont base, bool selected)
     return base;
 }
 
-// The title may shrink (to 85 % at most, measured here at 90 % to keep
-// it readable) before the rail needs to widen for it.
-int RailItem::titleWidth() const
-{
-    QFont f = titleFont(font(), true);
-    f.setPointSizeF(f.pointSizeF() * 0.9);
-    return int(std::ceil(QFontMetricsF(f).horizontalAdvance(text())));
-}
+int RailItem::titleWidth() const { return int(std::ceil(QFontMetricsF(titleFont(font(), true)).horizontalAdvance(text()))); }
 
 IconRail::IconRail(EditorModel& editor, AppModel* app, QWidget* parent) : QWidget(parent), editor_(editor)
 {
@@ -129,8 +121,9 @@ IconRail::IconRail(EditorModel& editor, AppModel* app, QWidget* parent) : QWidge
     refresh();
 }
 
-// 66 wide, or as wide as the longest title needs to show whole once shrunk
-// (in the system's font, some titles are wider than the usual 58). Measured
+// 66 wide, or as wide as the longest title needs to show whole at its one
+// size (in the system's font, some titles are wider than the usual 58): a
+// title shrunk to fit would read as less than its neighbours. Measured
 // again when the font changes and when the rail comes on screen.
 void IconRail::fitWidth()
 {

@@ -12,7 +12,6 @@
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/inspector/ValueRow.h"
-#include "ui/theme/TextFitting.h"
 #include "ui/theme/Theme.h"
 
 #include <QHBoxLayout>
@@ -68,13 +67,12 @@ QFont LookCard::nameFont(bool selected) const
     return f;
 }
 
-// Room for the name's widest word at its smallest size (80 %), with the
-// little its ink reaches past its advance on either side.
+// Room for the name's widest word at its full size, chosen (the bolder
+// weight), with the little its ink reaches past its advance on either side:
+// a name is never shrunk below its neighbours' size to fit its card.
 int LookCard::smallestWidth() const
 {
-    QFont f = nameFont(true);
-    f.setPointSizeF(f.pointSizeF() * 0.8);
-    return std::max(minCardWidth, int(std::ceil(widestWord(name_, f))) + 8);
+    return std::max(minCardWidth, int(std::ceil(widestWord(name_, nameFont(true)))) + 8);
 }
 
 int ColorGroup::cardWidth(int rowWidth, int smallest)
@@ -145,11 +143,9 @@ void LookCard::paintEvent(QPaintEvent*)
         p.setPen(QPen(QColor(kit::hairline()), 1));
         p.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
-    // The name shows whole: on one line when it fits, else a word a line,
-    // and shrunk (to 80 % at least) where a single word is wider than the card.
-    const double room = width() - 4;  // the ink reaches a little past the advance
-    const QFont f = shrunkToFit(nameFont(selected), room, 0.8, [this](const QFont& font) { return widestWord(name_, font); });
-    p.setFont(f);
+    // The name shows whole at its one size: on one line when it fits, else a
+    // word a line (the grid makes every card as wide as the widest word).
+    p.setFont(nameFont(selected));
     p.setPen(selected ? kit::ink() : kit::secondaryText());
     const QRectF nameBox(0, pictureHeight + 4, width(), height() - pictureHeight - 4);
     p.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name_);

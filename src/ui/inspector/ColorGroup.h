@@ -55,7 +55,8 @@ public:
     // "80%" for 0.8: rounded half away from zero.
     static QString badgeText(double intensity);
     QSize sizeHint() const override;
-    // The narrowest the card can be with each word of its name whole.
+    // The narrowest the card can be with each word of its name whole at
+    // its one size.
     int smallestWidth() const;
 
 protected:

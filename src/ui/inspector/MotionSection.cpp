@@ -67,7 +67,7 @@ QString glyph(K kind)
 
 QColor motionTint() { return QColor(0xF2, 0x9F, 0x3D); }
 
-// The tile's fonts: the symbol's and the name's at `scale` of its size.
+// The tile's fonts: the symbol's and the name's.
 QFont iconFont(const QFont& base)
 {
     QFont icon = base;
@@ -76,10 +76,10 @@ QFont iconFont(const QFont& base)
     return icon;
 }
 
-QFont nameFont(const QFont& base, double scale = 1)
+QFont nameFont(const QFont& base)
 {
     QFont label = base;
-    label.setPointSizeF(9.5 * scale);
+    label.setPointSizeF(9.5);
     label.setWeight(QFont::Medium);
     return label;
 }
@@ -99,34 +99,53 @@ qreal iconRowHeight(const QFont& base)
 constexpr int kIconGap = 4;
 constexpr int kTileHeight = 48;
 constexpr int kTilePadding = 2;
+// The name's room is the tile less 2 on either side; its ink reaches a
+// little past its advance.
+constexpr int kNameInset = 2;
 
-// How a kind's name is set in a tile `width` wide: at 9.5 points, shrunk
-// down to 70 % when it does not fit, and still too wide at 70 % on two
-// lines rather than cut; with the size its lines take.
+// The narrowest a tile may be: the widest word of any kind's name fits it
+// at the names' one size, so a name wraps between its words and is never
+// shrunk below its neighbours' size.
+int narrowestTile(const QFont& base)
+{
+    const QFontMetricsF metrics(nameFont(base));
+    qreal widest = 0;
+    for (const auto* kinds : {&cameraKinds, &lookKinds})
+        for (K kind : *kinds)
+            for (const QString& word : name(kind).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+    return int(std::ceil(widest)) + 4 * kNameInset;
+}
+
+// How a kind's name is set in a tile `width` wide: on one line where it
+// fits, else wrapped between its words; with the size its lines take.
 struct NameLayout {
-    QFont font;
     int flags;
     QSize size;
 };
 
 NameLayout nameLayout(const QFont& base, const QString& title, int width)
 {
-    QFont label = nameFont(base);
-    const double fits = double(width - 4) / std::max(1, QFontMetrics(label).horizontalAdvance(title));
-    if (fits < 1) label = nameFont(base, std::max(0.7, fits));
-    const bool wraps = QFontMetrics(label).horizontalAdvance(title) > width - 4;
-    const int flags = Qt::AlignHCenter | Qt::AlignTop | (wraps ? Qt::TextWordWrap : 0);
-    return {label, flags, QFontMetrics(label).boundingRect(QRect(0, 0, std::max(1, width - 4), 1 << 16), flags, title).size()};
+    const QFontMetrics metrics(nameFont(base));
+    const int room = std::max(1, width - 2 * kNameInset);
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | (metrics.horizontalAdvance(title) > room ? Qt::TextWordWrap : 0);
+    return {flags, metrics.boundingRect(QRect(0, 0, room, 1 << 16), flags, title).size()};
+}
+
+// The height the tallest name takes in tiles `width` wide.
+int tallestName(const QFont& base, int width)
+{
+    int tallest = 0;
+    for (const auto* kinds : {&cameraKinds, &lookKinds})
+        for (K kind : *kinds) tallest = std::max(tallest, nameLayout(base, name(kind), width).size.height());
+    return tallest;
 }
 
 // The height of every tile `width` wide: 48, or more where the symbols' row
 // and the tallest name need it, so tiles side by side stay one height.
 int tileHeight(const QFont& base, int width)
 {
-    int tallestName = 0;
-    for (const auto* kinds : {&cameraKinds, &lookKinds})
-        for (K kind : *kinds) tallestName = std::max(tallestName, nameLayout(base, name(kind), width).size.height());
-    return std::max(kTileHeight, int(iconRowHeight(base)) + kIconGap + tallestName + 2 * kTilePadding);
+    return std::max(kTileHeight, int(iconRowHeight(base)) + kIconGap + tallestName(base, width) + 2 * kTilePadding);
 }
 
 // One kind as a tile: its symbol over its name, centred, 48 points high
@@ -137,7 +156,7 @@ public:
         : DragTile(motionPayload(kind), std::move(add), parent), kind_(kind)
     {
         fitHeight();
-        setMinimumWidth(10);
+        setMinimumWidth(narrowestTile(font()));
         setToolTip(text(blurb(kind)) + QStringLiteral(". Click to add at the playhead, or drag onto the timeline."));
         setAccessibleName(QStringLiteral("Add ") + name(kind));
     }
@@ -146,7 +165,9 @@ protected:
     void changeEvent(QEvent* event) override
     {
         DragTile::changeEvent(event);
-        if (event->type() == QEvent::FontChange) fitHeight();
+        if (event->type() != QEvent::FontChange) return;
+        setMinimumWidth(narrowestTile(font()));
+        fitHeight();
     }
 
     // Tiles of one grid may differ in width by a pixel; all take the height
@@ -169,15 +190,18 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 8, 8);
         p.setPen(kit::ink());
         const NameLayout title = nameLayout(font(), name(kind_), width());
-        // The symbol's row and the name's lines, as one block centred in the tile.
+        // The symbol's row and room for the tallest name, as one block centred
+        // in the tile: symbols side by side line up, and so do the names'
+        // first lines.
         const qreal iconRow = iconRowHeight(font());
-        const int top = int(std::floor((height() - (iconRow + kIconGap + title.size.height())) / 2));
+        const int top = int(std::floor((height() - (iconRow + kIconGap + tallestName(font(), width()))) / 2));
         p.setFont(iconFont(font()));
         // The symbol's ink is centred in its row, whatever room its font keeps around it.
         const QRectF ink = QFontMetricsF(p.font()).tightBoundingRect(glyph(kind_));
         p.drawText(QPointF(width() / 2.0 - ink.center().x(), top + iconRow / 2 - ink.center().y()), glyph(kind_));
-        p.setFont(title.font);
-        p.drawText(QRect(2, top + int(iconRow) + kIconGap, width() - 4, title.size.height()), title.flags, name(kind_));
+        p.setFont(nameFont(font()));
+        const QRect nameBox(kNameInset, top + int(iconRow) + kIconGap, width() - 2 * kNameInset, title.size.height());
+        p.drawText(nameBox, title.flags, name(kind_));
     }
 
 private:

@@ -140,17 +140,6 @@ bool drawable(const QString& text, const QFont& font)
     return true;
 }
 
-QFont shrunkToFit(QFont font, double room, double floor, const std::function<double(const QFont&)>& measure)
-{
-    const double full = font.pointSizeF();
-    double width = measure(font);
-    for (double scale = std::min(1.0, room / std::max(width, 1.0)); width > room && scale >= floor; scale -= 0.01) {
-        font.setPointSizeF(full * std::max(floor, scale));
-        width = measure(font);
-    }
-    return font;
-}
-
 QString plusSign()
 {
     static const QString sign = drawable(QStringLiteral("\uFF0B")) ? QStringLiteral("\uFF0B") : QStringLiteral("+");

@@ -6,8 +6,6 @@
 #include <QFont>
 #include <QLabel>
 
-#include <functional>
-
 namespace vt {
 
 // One line of text, shortened with an ellipsis to the label's width. It
@@ -62,12 +60,6 @@ bool drawable(const QString& text, const QFont& font = {});
 
 // The fullwidth plus where an installed font has it, else the plain one.
 QString plusSign();
-
-// `font` made smaller 1 % of its size at a time, down to `floor` times its
-// size, until `measure` of it is at most `room`; as it was when it fits.
-// Each step is measured: smaller sizes do not narrow text in proportion
-// (the glyphs' advances are rounded).
-QFont shrunkToFit(QFont font, double room, double floor, const std::function<double(const QFont&)>& measure);
 
 // Set to true on a widget that paints its text() itself, shrunk or elided
 // to its room, so what it shows fits even where text() would not.

@@ -81,12 +81,30 @@ QString cutAtTheSide(const QWidget& widget, const QRect& textBox)
         .arg(shown.right());
 }
 
-// The ink of `text` laid out in `box`: the box less the room the font keeps
-// above its tallest and below its deepest glyphs, and at the sides.
-QRect inkIn(const QRect& box, const QFontMetrics& metrics, const QString& text)
+// How far the line of `text` in `widget`'s font reaches above and below its
+// baseline: the font's own room, or a fallback font's where a script drawn
+// in it reaches deeper or taller (the layout gives the line that room).
+// A line wholly in a smaller fallback font is judged by the font's room
+// here, and by the ink the painter draws in textMisfits' other checks.
+std::pair<int, int> lineExtents(const QWidget& widget, const QString& text)
 {
+    QTextLayout layout(text, widget.font(), &widget);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1 << 20);
+    layout.endLayout();
+    const QFontMetrics own = widget.fontMetrics();
+    return {std::max(own.ascent(), int(std::lround(line.ascent()))), std::max(own.descent(), int(std::lround(line.descent())))};
+}
+
+// The ink of `text` laid out in `box` by `widget`: the box less the room the
+// font keeps above its tallest and below its deepest glyphs, and at the sides.
+QRect inkIn(const QRect& box, const QWidget& widget, const QString& text)
+{
+    const QFontMetrics metrics = widget.fontMetrics();
     const QRect ink = metrics.tightBoundingRect(text);
-    const int above = metrics.ascent() + ink.top(), below = metrics.descent() - ink.bottom() - 1;
+    const auto [ascent, descent] = lineExtents(widget, text);
+    const int above = ascent + ink.top(), below = descent - ink.bottom() - 1;
     const int before = std::max(0, ink.left()), after = std::max(0, metrics.horizontalAdvance(text) - ink.right() - 1);
     // Several lines: the side room of one line says little of the widest.
     if (text.contains(QLatin1Char('\n')) || box.height() > metrics.lineSpacing() + kSlack) return box.adjusted(0, above, 0, -below);
@@ -94,10 +112,14 @@ QRect inkIn(const QRect& box, const QFontMetrics& metrics, const QString& text)
 }
 
 // The size the painter lays `text` out in, wrapped at `wrapWidth` when
-// that is not 0; one line is as high as the font.
-QSize textSize(const QFontMetrics& metrics, const QString& text, int wrapWidth)
+// that is not 0; one line is as high as its fonts reach.
+QSize textSize(const QWidget& widget, const QString& text, int wrapWidth)
 {
-    if (wrapWidth == 0 && !text.contains(QLatin1Char('\n'))) return {metrics.horizontalAdvance(text), metrics.height()};
+    const QFontMetrics metrics = widget.fontMetrics();
+    if (wrapWidth == 0 && !text.contains(QLatin1Char('\n'))) {
+        const auto [ascent, descent] = lineExtents(widget, text);
+        return {metrics.horizontalAdvance(text), std::max(metrics.height(), ascent + descent)};
+    }
     const int flags = Qt::TextExpandTabs | (wrapWidth ? Qt::TextWordWrap : 0);
     return metrics.boundingRect(QRect(0, 0, wrapWidth ? wrapWidth : 1 << 20, 1 << 20), flags, text).size();
 }
@@ -138,10 +160,10 @@ QString labelMisfit(const QLabel& label)
         if (label.wordWrap()) doc.setTextWidth(room.width());
         need = QSize(int(std::ceil(label.wordWrap() ? doc.idealWidth() : doc.size().width())), int(std::ceil(doc.size().height())));
     } else {
-        need = textSize(label.fontMetrics(), text, label.wordWrap() ? room.width() : 0);
+        need = textSize(label, text, label.wordWrap() ? room.width() : 0);
     }
     const QRect box = placed(label, label.alignment(), need, room);
-    const QRect ink = rich ? box : inkIn(box, label.fontMetrics(), text);
+    const QRect ink = rich ? box : inkIn(box, label, text);
     if (QString why = outside(ink, room); !why.isEmpty()) return why;
     return cutAtTheSide(label, ink);
 }
@@ -173,8 +195,8 @@ QString buttonMisfit(const QAbstractButton& button)
     } else if (!button.icon().isNull()) {
         room.setWidth(room.width() - button.iconSize().width() - 4);
     }
-    const QSize need = textSize(button.fontMetrics(), text, 0);
-    const QRect ink = inkIn(placed(button, Qt::AlignCenter, need, room), button.fontMetrics(), text);
+    const QSize need = textSize(button, text, 0);
+    const QRect ink = inkIn(placed(button, Qt::AlignCenter, need, room), button, text);
     if (QString why = outside(ink, room); !why.isEmpty()) return why;
     // A tool button that opens its menu at once draws a small arrow in its
     // lower right corner, over whatever text lies there.

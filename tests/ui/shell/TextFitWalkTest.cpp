@@ -9,6 +9,7 @@
 #include "support/Waits.h"
 #include "ui/editor/EditorView.h"
 #include "ui/editor/FullScreenPlayer.h"
+#include "ui/editor/IconRail.h"
 #include "ui/editor/PreviewPanel.h"
 #include "ui/editor/ScriptPicker.h"
 #include "ui/editor/TranscribeAgainSheet.h"
@@ -22,6 +23,8 @@
 #include "ui/home/OnboardingView.h"
 #include "ui/home/ProjectActions.h"
 #include "ui/home/ScriptSheet.h"
+#include "ui/inspector/ColorGroup.h"
+#include "ui/inspector/DragTile.h"
 #include "ui/inspector/ExportView.h"
 #include "ui/inspector/InspectorPanel.h"
 #include "ui/inspector/PressableButton.h"
@@ -50,6 +53,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -73,6 +77,16 @@ AppModel::Services heldDownload()
 // The font scale the process runs at (the test runs once at the desktop's
 // usual 96 dpi and once with text made half again as large).
 int fontScalePercent() { return int(std::lround(QWidget().logicalDpiY() * 100.0 / 96)); }
+
+// How the desktop scales the window, for the reports and the shots' names:
+// "100", "150" where only the text is larger, "150-scaled" where the
+// desktop scales the whole window as it does a 150 % screen.
+std::string scaleName()
+{
+    const double ratio = qApp->devicePixelRatio();
+    const int percent = int(std::lround(fontScalePercent() * ratio));
+    return std::to_string(percent) + (ratio > 1 ? "-scaled" : "");
+}
 
 // The long names a user gives things.
 const char* const kProjectName = "Morning routine vlog with the new camera rig and a long title";
@@ -146,7 +160,7 @@ struct Walk {
             QCoreApplication::processEvents();
         }
         found[screen] = test::textMisfits(kMayElide, kMayCut);
-        found[screen] << timelineUnderScrollBar();
+        found[screen] << timelineUnderScrollBar() << unevenTileNames();
         if (const char* shots = std::getenv("VT_TEXT_FIT_SHOTS")) save(shots, screen);
     }
 
@@ -171,8 +185,38 @@ struct Walk {
     }
     int timelineTexts = 0;
 
+    // Tiles side by side set their names at one size: the colour looks'
+    // cards, the effects' tiles, the rail's tabs and the palette's chips. A
+    // name shrunk to fit its tile reads as less than its neighbours.
+    static bool isTile(const QWidget* w)
+    {
+        return dynamic_cast<const ui::LookCard*>(w) || dynamic_cast<const ui::DragTile*>(w) || dynamic_cast<const ui::RailItem*>(w) ||
+               dynamic_cast<const PaletteChip*>(w);
+    }
+    // A name has letters; a tile's symbol or placeholder has none.
+    static bool isName(const QString& text) { return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }); }
+    QStringList unevenTileNames()
+    {
+        std::map<QWidget*, std::map<double, QStringList>> rows;  // the tiles' parent → size → names
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowType() == Qt::ToolTip) continue;
+            for (const test::DrawnText& drawn : test::drawnTexts(*top))
+                if (drawn.widget && isTile(drawn.widget) && isName(drawn.text))
+                    rows[drawn.widget->parentWidget()][drawn.font.pointSizeF()] << drawn.text;
+        }
+        QStringList out;
+        for (const auto& [parent, sizes] : rows) {
+            if (sizes.size() < 2) continue;
+            QStringList parts;
+            for (const auto& [size, names] : sizes) parts << QStringLiteral("%1 pt: %2").arg(size).arg(names.join(QStringLiteral(", ")));
+            out << QStringLiteral("tiles side by side set their names at different sizes: ") + parts.join(QStringLiteral("; "));
+        }
+        return out;
+    }
+
     // With VT_TEXT_FIT_SHOTS=<prefix>, every window of each screen is saved as
-    // <prefix>-<screen>-<appearance>-<scale>.png for a person to look at.
+    // <prefix>-<screen>-<appearance>-<scale>.png for a person to look at
+    // (the scale as scaleName gives it).
     void save(const std::string& prefix, std::string screen)
     {
         std::replace(screen.begin(), screen.end(), ' ', '-');
@@ -181,8 +225,7 @@ struct Walk {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible() || top->windowType() == Qt::ToolTip) continue;
             const std::string part = top == window.get() ? "" : "-" + std::to_string(++n);
-            top->grab().save(QString::fromStdString(prefix + "-" + screen + part + "-" + appearance + "-" + std::to_string(fontScalePercent()) +
-                                                    ".png"));
+            top->grab().save(QString::fromStdString(prefix + "-" + screen + part + "-" + appearance + "-" + scaleName() + ".png"));
         }
     }
 };
@@ -435,12 +478,14 @@ void walkShorts(Walk& w, const Project& project)
 
 // Every screen, sheet and dialog, in light and dark, shows each label's and
 // button's text whole: nothing cut at a side, clipped at the descenders or
-// drawn over the next row. The ctest entry "TextFit.LargeText" runs it
-// again with text half again as large.
+// drawn over the next row, and no tile's name shrunk below its
+// neighbours'. The ctest entries "TextFit.LargeText" and
+// "TextFit.LargeTextUnscaled" run it again with text half again as large,
+// as a desktop's 150 % and a large-text setting make it.
 TEST(TextFit, EveryScreenShowsItsTextWhole)
 {
     for (const char* appearance : {"light", "dark"}) {
-        SCOPED_TRACE(std::string(appearance) + " at " + std::to_string(fontScalePercent()) + "%");
+        SCOPED_TRACE(std::string(appearance) + " at " + scaleName() + "%");
         Walk w(appearance);
         const Project project = w.project();
         walkStart(w);
