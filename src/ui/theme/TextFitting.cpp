@@ -17,9 +17,11 @@ namespace {
 // start and of its end as fit beside the ellipsis, a character (grapheme) at
 // a time to each in turn, so less than one character's room is left over.
 // (The system's elider keeps as many characters at either end, which can
-// leave two wide letters' room empty beside a long file name.)
+// leave two wide letters' room empty beside a long file name.) Nothing,
+// where not even the ellipsis fits.
 QString elidedMiddle(const QString& text, const QFontMetricsF& metrics, double room)
 {
+    if (metrics.horizontalAdvance(QStringLiteral("\u2026")) > room) return {};
     QList<qsizetype> stops{0};
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     while (graphemes.toNextBoundary() != -1) stops << graphemes.position();
