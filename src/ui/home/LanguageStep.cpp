@@ -9,6 +9,7 @@
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/PanelCard.h"
 #include "ui/inspector/RowDivider.h"
+#include "ui/theme/SegmentedLook.h"
 #include "ui/theme/Theme.h"
 
 #include <QComboBox>
@@ -185,10 +186,17 @@ LanguageStep::LanguageStep(AppModel& app, std::function<void()> back, std::funct
         scripts_[i] = new QPushButton(QString::fromUtf8(scriptTags[i].first), scriptRow_);
         scripts_[i]->setCheckable(true);
         segments->addWidget(scripts_[i]);
-        connect(scripts_[i], &QPushButton::clicked, this, [this, tag = scriptTags[i].second] { app_.setCaptionLanguageID(tag); });
+        // A click on the chosen segment unchecks it; the choice is the
+        // model's, so it shows again as chosen.
+        connect(scripts_[i], &QPushButton::clicked, this, [this, tag = scriptTags[i].second] {
+            app_.setCaptionLanguageID(tag);
+            refresh();
+        });
     }
-    // Two equal segments, 120 points each or what the longer title needs
-    // where large text makes it wider.
+    // The app's one look of a choice among a few, so the chosen script
+    // reads as chosen in the dark look too; two equal segments, 120 points
+    // each or what the longer title needs where large text makes it wider.
+    SegmentedLook::apply({scripts_[0], scripts_[1]});
     const int segment = std::max({120, scripts_[0]->sizeHint().width(), scripts_[1]->sizeHint().width()});
     for (QPushButton* script : scripts_) script->setFixedWidth(segment);
     scriptLayout->addLayout(segments);

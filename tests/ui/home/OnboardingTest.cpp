@@ -10,6 +10,7 @@
 #include "ui/home/WelcomeStep.h"
 #include "ui/theme/Motion.h"
 #include "ui/theme/PrimaryActionButton.h"
+#include "ui/theme/Theme.h"
 #include "ui/theme/VideoDropZone.h"
 #include "support/Waits.h"
 
@@ -148,6 +149,39 @@ TEST(LanguageStep, SelectingAnAnswerAppliesItsSettings)
     LanguageStep again(home.app, [] {}, [] {});
     EXPECT_EQ(again.choice(), LanguageStep::Choice::english);
     EXPECT_TRUE(again.footer()->primaryButton()->isEnabled());
+}
+
+// The chosen script reads as chosen in the light and the dark look alike
+// (its segment's fill stands apart from the other's), and stays chosen
+// when it is clicked again.
+TEST(LanguageStep, TheChosenScriptReadsAsChosen)
+{
+    test::HomeFixture home;
+    LanguageStep step(home.app, [] {}, [] {});
+    step.show();
+    step.row(LanguageStep::Choice::hinglish)->click();
+    ASSERT_EQ(home.app.captionLanguageID(), "latin");
+    const auto fill = [&](int segment) {
+        QPushButton* button = step.scriptSegment(segment);
+        return button->grab().toImage().pixelColor(4, button->height() / 2);
+    };
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        QCoreApplication::processEvents();
+        const QColor chosen = fill(0), other = fill(1);
+        const int apart = std::abs(chosen.red() - other.red()) + std::abs(chosen.green() - other.green()) +
+                          std::abs(chosen.blue() - other.blue());
+        EXPECT_GT(apart, 120) << look << ": " << chosen.name().toStdString() << " beside " << other.name().toStdString();
+    }
+    Appearances::apply("system");
+
+    step.scriptSegment(0)->click();
+    EXPECT_TRUE(step.scriptSegment(0)->isChecked());
+    EXPECT_FALSE(step.scriptSegment(1)->isChecked());
+    step.scriptSegment(1)->click();
+    EXPECT_EQ(home.app.captionLanguageID(), "hindi");
+    EXPECT_FALSE(step.scriptSegment(0)->isChecked());
+    EXPECT_TRUE(step.scriptSegment(1)->isChecked());
 }
 
 // English chosen before the recognizer's locales are known takes its
