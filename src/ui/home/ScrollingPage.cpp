@@ -1,5 +1,7 @@
 #include "ui/home/ScrollingPage.h"
 
+#include "ui/inspector/PanelWheel.h"
+
 #include <QScrollArea>
 
 namespace vt {
@@ -15,6 +17,9 @@ QWidget* scrollingBody(QWidget& owner, QBoxLayout& page)
     auto* body = new QWidget(scroll);
     scroll->setWidget(body);
     body->setAutoFillBackground(false);  // after setWidget, which turns it on
+    // The wheel scrolls the page over a pop-up menu on it too, rather than
+    // changing a choice the pointer passes over.
+    ui::PanelWheel::guard(*scroll);
     page.addWidget(scroll, 1);
     return body;
 }

@@ -11,7 +11,8 @@ namespace vt {
 
 // Adds the scrolling area to `page` with all its spare room and returns the
 // widget inside it that the content's layout goes on. Nothing scrolls
-// sideways: the content takes the area's width.
+// sideways: the content takes the area's width. A value control on it
+// takes the wheel only once it has the focus.
 QWidget* scrollingBody(QWidget& owner, QBoxLayout& page);
 
 }  // namespace vt

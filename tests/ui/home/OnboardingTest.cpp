@@ -21,6 +21,9 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
 
@@ -182,6 +185,32 @@ TEST(LanguageStep, TheChosenScriptReadsAsChosen)
     EXPECT_EQ(home.app.captionLanguageID(), "hindi");
     EXPECT_FALSE(step.scriptSegment(0)->isChecked());
     EXPECT_TRUE(step.scriptSegment(1)->isChecked());
+}
+
+// The step scrolls when the window is too short for it (large text). The
+// wheel over its language menu then scrolls the step and leaves the
+// language as it is: the menu takes the wheel once a click focuses it.
+TEST(LanguageStep, TheWheelOverTheLanguageMenuScrollsTheStep)
+{
+    test::HomeFixture home;
+    LanguageStep step(home.app, [] {}, [] {});
+    step.resize(720, 360);
+    step.show();
+    step.row(LanguageStep::Choice::other)->click();
+    QComboBox* menu = step.languageMenu();
+    auto* area = step.findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    QCoreApplication::processEvents();
+    area->ensureWidgetVisible(menu);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int index = menu->currentIndex(), scrolled = bar->value();
+    const QPoint at = menu->rect().center();
+    QWheelEvent wheel(at, menu->mapToGlobal(at), {}, QPoint(0, scrolled > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(menu, &wheel);
+    EXPECT_EQ(menu->currentIndex(), index);
+    EXPECT_NE(bar->value(), scrolled);
 }
 
 // English chosen before the recognizer's locales are known takes its
