@@ -116,7 +116,7 @@ const std::vector<std::string>& AppModel::videoTypes()
 
 AppModel::AppModel(Services services, QObject* parent) : QObject(parent), services_(std::move(services))
 {
-    pool_.setMaxThreadCount(std::max(pool_.maxThreadCount(), kLeastThreads));
+    sizeByUsableCores(pool_, kLeastThreads);
     localeID_ = currentLocaleID();
     startStyleID_ = StylePresets::core().front().id;
     // The first use of the data root, which moves an earlier edition's folder

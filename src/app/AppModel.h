@@ -105,6 +105,8 @@ public:
     // Runs `then` once every start-up check has ended (at once when none runs).
     void afterStartupChecks(std::function<void()> then);
     bool startupChecksRunning() const { return startupChecks_ > 0; }
+    // How many of the model's jobs run at once at most (exposed for tests).
+    int jobsAtOnce() const { return pool_.maxThreadCount(); }
     const std::string& localeID() const { return localeID_; }
     void setLocaleID(std::string id);
     // The recognizer locale to use: the current one when the recognizer has

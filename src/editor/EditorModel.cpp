@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <filesystem>
@@ -117,7 +116,7 @@ void EditorModel::startBackgroundLoads()
 void EditorModel::inBackground(std::function<std::function<void(EditorModel&)>()> work)
 {
     QPointer<EditorModel> self(this);
-    startOn(*QThreadPool::globalInstance(), [self, work = std::move(work)] {
+    startOn(sharedPool(), [self, work = std::move(work)] {
         auto deliver = work();
         // Hand the result to the main thread; the application object outlives
         // any editor, and the editor itself may be gone by then.

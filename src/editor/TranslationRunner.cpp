@@ -4,7 +4,6 @@
 #include "platform/HandedOver.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <charconv>
@@ -67,7 +66,7 @@ void TranslationRunner::run()
 {
     if (!editor_ || !editor_->translationJob()) return;
     ++runs_;
-    startOn(*QThreadPool::globalInstance(), [self = QPointer(this), job = *editor_->translationJob(),
+    startOn(sharedPool(), [self = QPointer(this), job = *editor_->translationJob(),
                                           translator = Translator::backend()] {
         std::vector<std::string> english(job.chunks.size());
         std::exception_ptr error;

@@ -4,12 +4,14 @@
 // hand-over is seen by the work. Include it where Qt Core is linked.
 
 #include "platform/HandOff.h"
+#include "platform/UsableCores.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QRunnable>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -82,6 +84,24 @@ template <class Job>
 void startOn(QThreadPool& pool, Job&& job)
 {
     pool.start(new detail::HandedRunnable<std::decay_t<Job>>(std::forward<Job>(job)));
+}
+
+// Sizes `pool` by the cores this process can keep busy, never below `least`
+// threads. Qt sizes a pool by the cores the process may run on, so a quota
+// its control groups set would put several threads on each core it gets.
+inline void sizeByUsableCores(QThreadPool& pool, int least = 1)
+{
+    pool.setMaxThreadCount(std::max(least, static_cast<int>(usableCores())));
+}
+
+// Qt's shared pool, for short jobs of any part of the program: sized again
+// each time it is asked for, so a quota changed while the program runs holds
+// from the next job on.
+inline QThreadPool& sharedPool()
+{
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    sizeByUsableCores(pool);
+    return pool;
 }
 
 // Calls `work` on `receiver`'s thread, from its event queue.

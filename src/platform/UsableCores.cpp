@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,7 +103,35 @@ std::optional<std::size_t> tightestQuota(const std::filesystem::path& mount, con
     return tightest;
 }
 
+using Groups = std::pair<std::filesystem::path, std::filesystem::path>;
+
+// Where usableCores() looks; none: the machine's own.
+std::mutex groupsLock;
+std::optional<Groups> madeGroups;
+
 }  // namespace
+
+std::size_t usableCores()
+{
+    std::optional<Groups> made;
+    {
+        const std::lock_guard lock(groupsLock);
+        made = madeGroups;
+    }
+    return made ? usableCores(made->first, made->second) : usableCores("/sys/fs/cgroup", "/proc/self/cgroup");
+}
+
+ControlGroupsAt::ControlGroupsAt(std::filesystem::path cgroups, std::filesystem::path ownGroups)
+{
+    const std::lock_guard lock(groupsLock);
+    previous_ = std::exchange(madeGroups, Groups(std::move(cgroups), std::move(ownGroups)));
+}
+
+ControlGroupsAt::~ControlGroupsAt()
+{
+    const std::lock_guard lock(groupsLock);
+    madeGroups = previous_;
+}
 
 std::size_t usableCores(const std::filesystem::path& cgroups, const std::filesystem::path& ownGroups)
 {

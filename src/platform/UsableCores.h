@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace vt {
 
@@ -16,7 +18,23 @@ namespace vt {
 // the groups this process is in, as /proc/self/cgroup does. The quota of the
 // process's own group and of each group above it counts, the tightest
 // winning; a container that sees only its own group finds it at the mount.
-std::size_t usableCores(const std::filesystem::path& cgroups = "/sys/fs/cgroup",
-                        const std::filesystem::path& ownGroups = "/proc/self/cgroup");
+std::size_t usableCores(const std::filesystem::path& cgroups, const std::filesystem::path& ownGroups);
+// The same for the machine's own control groups, as /sys/fs/cgroup and
+// /proc/self/cgroup give them. Any thread may call it.
+std::size_t usableCores();
+
+// Exposed for tests: while one lives, usableCores() reads the control groups
+// at `cgroups` for a process in those `ownGroups` lists, instead of the
+// machine's, so a quota can be made up where the machine has none.
+class ControlGroupsAt {
+public:
+    ControlGroupsAt(std::filesystem::path cgroups, std::filesystem::path ownGroups);
+    ~ControlGroupsAt();
+    ControlGroupsAt(const ControlGroupsAt&) = delete;
+    ControlGroupsAt& operator=(const ControlGroupsAt&) = delete;
+
+private:
+    std::optional<std::pair<std::filesystem::path, std::filesystem::path>> previous_;
+};
 
 }  // namespace vt

@@ -12,7 +12,7 @@
 
 namespace vt {
 
-StylePreviewCache::StylePreviewCache(QObject* parent) : QObject(parent) {}
+StylePreviewCache::StylePreviewCache(QObject* parent) : QObject(parent) { sizeByUsableCores(pool_); }
 
 StylePreviewCache::~StylePreviewCache() { pool_.waitForDone(); }
 

@@ -82,6 +82,8 @@ public:
     // Blocks until every drawing started so far has finished (its result is
     // then waiting in the event loop).
     void waitForDrawings();
+    // How many drawings run at once at most (exposed for tests).
+    int drawingsAtOnce() const { return pool_.maxThreadCount(); }
 
 signals:
     void stylePreviewsChanged();

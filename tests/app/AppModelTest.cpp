@@ -40,6 +40,20 @@ TEST(AppModel, FirstStartShowsOnboardingWithDefaultSettings)
     EXPECT_NE(std::find(app.locales().begin(), app.locales().end(), app.localeID()), app.locales().end());
 }
 
+// The model's jobs run on as many threads as the cores this process can keep
+// busy, a control group's quota included, and on three at least: the model
+// download holds one for minutes while imports go on beside it.
+TEST(AppModel, JobsRunOnTheUsableCoresAndThreeAtLeast)
+{
+    if (usableCores() < 5) GTEST_SKIP() << "a quota of four cores tells nothing on fewer than five";
+    IsolatedHome home;
+    for (const auto& [quota, threads] : {std::pair(4, 4), std::pair(1, 3)}) {
+        const test::CoreQuota cores(quota);
+        AppModel app;
+        EXPECT_EQ(app.jobsAtOnce(), threads) << "a quota of " << quota << " cores";
+    }
+}
+
 TEST(AppModel, StoredEngineHoldsAndUnknownValuesFallBackOnTheModelFile)
 {
     struct Case {

@@ -8,6 +8,8 @@
 #include "text/PostCopyWriter.h"
 
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -253,6 +255,26 @@ TEST_F(EditorTranslation, AJobRunsThroughTheRunnerAndStoresTheEnglishWords)
     rig->setCaptionLanguage("english");
     EXPECT_FALSE(rig->translating());
     EXPECT_EQ(rig->project().captionLanguageID, "english");
+}
+
+// The editor's background loads and its translations run on Qt's shared
+// pool, sized by the cores this process can keep busy, a control group's
+// quota included.
+TEST_F(EditorTranslation, BackgroundWorkRunsOnTheUsableCores)
+{
+    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
+    QThreadPool& shared = *QThreadPool::globalInstance();
+    const SharedPoolKept kept;
+    const CoreQuota quota(2);
+    Project withMusic = spanish();
+    withMusic.music = BackgroundMusic{};  // its length is read in the background
+    EditorRig rig(withMusic);
+    EXPECT_EQ(shared.maxThreadCount(), 2) << "the editor's loads";
+    shared.setMaxThreadCount(QThread::idealThreadCount());  // as Qt sizes it
+    TranslationRunner runner(*rig);
+    rig->setCaptionLanguage("english");
+    ASSERT_TRUE(waitFor([&] { return !rig->translating(); }));
+    EXPECT_EQ(shared.maxThreadCount(), 2) << "a translation";
 }
 
 TEST_F(EditorTranslation, ACutMadeWhileTheJobRunsLeavesTheTranslationOutOfDate)

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <QThreadPool>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,24 @@ PinnedThread::PinnedThread(std::size_t cores)
 }
 
 PinnedThread::~PinnedThread() { sched_setaffinity(0, sizeof(previous_), &previous_); }
+
+namespace {
+
+// A version 2 mount whose root group, the process's own, holds the quota.
+std::filesystem::path quotaMount(const TempDir& groups, std::size_t cores)
+{
+    writeFile(groups / "cpu.max", std::to_string(cores * 100000) + " 100000\n");
+    writeFile(groups / "cgroup", "0::/\n");
+    return groups.path();
+}
+
+}  // namespace
+
+CoreQuota::CoreQuota(std::size_t cores) : at_(quotaMount(groups_, cores), groups_ / "cgroup") {}
+
+SharedPoolKept::SharedPoolKept() : threads_(QThreadPool::globalInstance()->maxThreadCount()) {}
+
+SharedPoolKept::~SharedPoolKept() { QThreadPool::globalInstance()->setMaxThreadCount(threads_); }
 
 int run(const std::string& command)
 {

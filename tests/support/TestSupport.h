@@ -3,6 +3,8 @@
 // throw-away folders, environment overrides and running command-line tools
 // (ffmpeg, espeak-ng) to make fixtures at test time.
 
+#include "platform/UsableCores.h"
+
 #include <sched.h>
 
 #include <cstddef>
@@ -57,6 +59,31 @@ public:
 private:
     std::size_t cores_ = 0;
     cpu_set_t previous_;
+};
+
+// A control group's quota of `cores` cores' worth of processor time, made up
+// in a folder of its own: the one usableCores() finds for the object's life.
+class CoreQuota {
+public:
+    explicit CoreQuota(std::size_t cores);
+
+private:
+    TempDir groups_;
+    ControlGroupsAt at_;
+};
+
+// Qt's shared pool is sized again at the end of the object's life as it was
+// at its start: a test that has the program size it under a made-up quota
+// leaves it to the next test as it found it.
+class SharedPoolKept {
+public:
+    SharedPoolKept();
+    ~SharedPoolKept();
+    SharedPoolKept(const SharedPoolKept&) = delete;
+    SharedPoolKept& operator=(const SharedPoolKept&) = delete;
+
+private:
+    int threads_;
 };
 
 // Runs a shell command with its output discarded; returns its exit status.

@@ -5,6 +5,7 @@
 
 #include "video/StylePreview.h"
 #include "video/StylePreviewCache.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -151,6 +152,16 @@ TEST_F(PreviewCache, DrawsOncePerKeyAndNothingWithoutAPoster)
     cache.ensurePreview(look, "k", poster, project);
     settle();
     EXPECT_EQ(changed.count(), 1);
+}
+
+// Drawings run on as many threads as the cores this process can keep busy,
+// a control group's quota included.
+TEST(StylePreviewCache, DrawsOnTheUsableCores)
+{
+    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
+    const test::CoreQuota quota(2);
+    const StylePreviewCache sized;
+    EXPECT_EQ(sized.drawingsAtOnce(), 2);
 }
 
 TEST_F(PreviewCache, CancelledDrawingsAreNotStoredAndRunOnce)

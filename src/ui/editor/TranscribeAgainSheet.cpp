@@ -25,7 +25,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -228,7 +227,7 @@ void TranscribeAgainSheet::listen()
         listening_ = true;
         // The answer is dropped once the sheet has closed.
         QPointer<TranscribeAgainSheet> self(this);
-        startOn(*QThreadPool::globalInstance(), [self, detect = machine_.detect, path = editor_.project().videoPath] {
+        startOn(sharedPool(), [self, detect = machine_.detect, path = editor_.project().videoPath] {
             auto heard = detect(path);
             postTo(
                 QCoreApplication::instance(),

@@ -109,7 +109,8 @@ private:
 };
 
 // The previews' own workers. The program waits for them as it quits, since
-// drawing needs the application's fonts.
+// drawing needs the application's fonts. Sized again at each use, as the
+// shared pool is.
 QThreadPool& previewPool()
 {
     static QThreadPool* pool = [] {
@@ -117,6 +118,7 @@ QThreadPool& previewPool()
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [p] { p->waitForDone(); });
         return p;
     }();
+    sizeByUsableCores(*pool);
     return *pool;
 }
 
@@ -507,6 +509,8 @@ QWidget* MatchCutSection::buildShowTimeline()
 }
 
 void MatchCutSection::waitForPreviews() { previewPool().waitForDone(); }
+
+int MatchCutSection::previewsAtOnce() { return previewPool().maxThreadCount(); }
 
 QSize MatchCutSection::previewSize(OutputAspect aspect)
 {

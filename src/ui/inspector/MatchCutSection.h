@@ -56,6 +56,8 @@ public:
 
     // Blocks until every preview being drawn is done (before the application ends).
     static void waitForPreviews();
+    // How many previews are drawn at once at most (exposed for tests).
+    static int previewsAtOnce();
     // The preview size for an output shape, fitted into 240 × 240.
     static QSize previewSize(OutputAspect aspect);
     // When the word is next spoken after `after` (output seconds), wrapping

@@ -9,6 +9,7 @@
 #include "ui/editor/TranscribeAgainSheet.h"
 #include "ui/editor/TranscriptDock.h"
 #include "ui/editor/TranscriptDockHeader.h"
+#include "support/TestSupport.h"
 #include "support/Waits.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,20 @@ TEST(TranscribeAgainSheet, HeardLines)
         {{"zz", 0.5, {{"zz", 0.5}}}, false, "Heard zz (50% sure)."},
     };
     for (const auto& c : cases) EXPECT_EQ(TranscribeAgainSheet::heardLine(c.heard, c.picked), c.want) << c.want;
+}
+
+// The sheet listens on Qt's shared pool, sized by the cores this process can
+// keep busy, a control group's quota included.
+TEST(TranscribeAgainSheet, ListensOnTheUsableCores)
+{
+    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
+    test::EditorUiRig rig;
+    const test::SharedPoolKept kept;
+    const test::CoreQuota quota(2);
+    TranscribeAgainSheet sheet(rig.editor(), machine(true));
+    EXPECT_TRUE(sheet.listening());
+    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), 2);
+    ASSERT_TRUE(test::waitFor([&] { return !sheet.listening(); }));
 }
 
 TEST(TranscribeAgainSheet, PreselectsWhatTheProjectWasMadeWith)

@@ -8,6 +8,7 @@
 #include "ui/inspector/SwitchRow.h"
 #include "ui/inspector/ValueRow.h"
 #include "video/effects/MatchCutRenderer.h"
+#include "support/TestSupport.h"
 #include "support/Waits.h"
 
 #include <QCheckBox>
@@ -300,4 +301,15 @@ TEST(MatchCutSection, ChoosingTheSpeedItAlreadyHasRecordsNothingAndKeepsRedo)
     EXPECT_TRUE(rig->canRedo());
     EXPECT_TRUE(section.parts().speeds[1]->isChecked());
     EXPECT_EQ(rig->selectedMatchCut()->cutsPerSecond, 7);
+}
+
+// The cards' previews are drawn on as many threads as the cores this process
+// can keep busy, a control group's quota included, however the pool was
+// sized before.
+TEST(MatchCutSection, PreviewsAreDrawnOnTheUsableCores)
+{
+    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
+    MatchCutSection::previewsAtOnce();  // made before the quota
+    const test::CoreQuota quota(2);
+    EXPECT_EQ(MatchCutSection::previewsAtOnce(), 2);
 }
