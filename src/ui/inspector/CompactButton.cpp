@@ -20,7 +20,7 @@ CompactButton::CompactButton(const QString& title, Kind kind, QWidget* parent) :
 QColor CompactButton::fill(Kind kind, bool hover, bool enabled)
 {
     const bool deeper = hover && enabled;
-    if (kind == Kind::primary) return kit::faded(kit::accentFill(), deeper ? 0.88 : 1.0);
+    if (kind == Kind::primary) return Theme::hoveredAccentFill(deeper ? 1 : 0);
     return kit::faded(kit::ink(), deeper ? 0.13 : 0.08);
 }
 

@@ -54,11 +54,9 @@ void PrimaryActionButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);
-    QColor fill = Theme::accentFill;
     const double hover = hoverLook_->value();
-    fill.setAlphaF(1.0 - 0.12 * hover);
     p.setOpacity(1.0 - 0.3 * pressLook_->value());
-    p.fillPath(shape, fill);
+    p.fillPath(shape, Theme::hoveredAccentFill(hover));
 
     p.setFont(titleFont());
     p.setPen(Theme::onAccent);

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 
 namespace vt {
@@ -96,7 +97,9 @@ const DynamicColor hairline{rgb(0, 0, 0, 0.07), rgb(1, 1, 1, 0.08)};
 const DynamicColor border{rgb(0, 0, 0, 0.20), rgb(1, 1, 1, 0.24)};
 const DynamicColor shadow{rgb(0, 0, 0, 0.07), QColor(Qt::transparent)};
 const DynamicColor accent{rgb(0.416, 0.298, 0.941), rgb(0.545, 0.455, 1.0)};
-const DynamicColor accentFill{rgb(0.416, 0.298, 0.941), rgb(0.432, 0.32, 1.0)};
+// Deep enough in dark that the style's shading of a selected row, lighter
+// at its top, still carries white text.
+const DynamicColor accentFill{rgb(0.416, 0.298, 0.941), rgb(0.39, 0.275, 0.98)};
 const DynamicColor selected{rgb(0.416, 0.298, 0.941, 0.12), rgb(0.545, 0.455, 1.0, 0.20)};
 const DynamicColor highlight{rgb(0.89, 0.86, 1.0), rgb(0.22, 0.19, 0.38)};
 const DynamicColor disabledText{rgb(0.64, 0.65, 0.69), rgb(0.38, 0.38, 0.42)};
@@ -109,6 +112,13 @@ const std::array<QColor, 4>& brandColors()
 {
     static const std::array<QColor, 4> colors{rgb(0.37, 0.42, 1.0), rgb(0.65, 0.30, 1.0), rgb(1.0, 0.28, 0.68), rgb(1.0, 0.62, 0.24)};
     return colors;
+}
+
+QColor hoveredAccentFill(double amount)
+{
+    const QColor fill = accentFill;
+    const double keep = 1.0 - 0.12 * std::clamp(amount, 0.0, 1.0);
+    return QColor::fromRgbF(fill.redF() * keep, fill.greenF() * keep, fill.blueF() * keep);
 }
 
 QLinearGradient gradient(qreal fromX, qreal toX)

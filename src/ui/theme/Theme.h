@@ -39,6 +39,10 @@ extern const DynamicColor disabledText;
 // labels on it read at 4.5:1 at least. Every highlight of the palette is
 // this fill.
 extern const DynamicColor accentFill;
+// The accent fill under the pointer, `amount` (0 to 1) of the way to its
+// hovered shade. It deepens rather than fades: faded, the fill takes on a
+// light page behind it and its white text no longer reads.
+QColor hoveredAccentFill(double amount);
 extern const QColor stage, onMedia, mediaScrim, onAccent;
 const std::array<QColor, 4>& brandColors();
 // The brand gradient across a span, leading to trailing edge, stops evenly spaced.

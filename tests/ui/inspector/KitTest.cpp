@@ -252,8 +252,8 @@ TEST(DisclosureSection, AccordionOfOneOpenSection)
 TEST(ButtonStyles, ColoursByState)
 {
     using K = CompactButton::Kind;
-    EXPECT_EQ(CompactButton::fill(K::primary, true, true), kit::faded(kit::accent(), 0.88));
-    EXPECT_EQ(CompactButton::fill(K::primary, true, false), kit::accent()) << "no hover fill while disabled";
+    EXPECT_EQ(CompactButton::fill(K::primary, true, true), Theme::hoveredAccentFill(1));
+    EXPECT_EQ(CompactButton::fill(K::primary, true, false), QColor(kit::accentFill())) << "no hover fill while disabled";
     EXPECT_EQ(CompactButton::fill(K::secondary, false, true), kit::faded(kit::ink(), 0.08));
     EXPECT_EQ(CompactButton::fill(K::secondary, true, true), kit::faded(kit::ink(), 0.13));
     EXPECT_DOUBLE_EQ(CompactButton::opacity(false, true), 0.45);

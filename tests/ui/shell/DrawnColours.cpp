@@ -8,19 +8,34 @@
 
 namespace vt::test {
 
+namespace {
+
+QImage drawn(QWidget& widget, QRect area)
+{
+    QWidget* window = widget.window();
+    return window->grab(QRect(widget.mapTo(window, area.topLeft()), area.size())).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+using Counts = std::map<QRgb, int>;
+
+Counts::const_iterator mostCommon(const Counts& counts)
+{
+    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+}
+
+}  // namespace
+
 DrawnColours drawnColours(QWidget& widget) { return drawnColours(widget, widget.rect()); }
 
 DrawnColours drawnColours(QWidget& widget, QRect area)
 {
-    QWidget* window = widget.window();
-    const QImage shot =
-        window->grab(QRect(widget.mapTo(window, area.topLeft()), area.size())).toImage().convertToFormat(QImage::Format_RGB32);
-    std::map<QRgb, int> counts;
+    const QImage shot = drawn(widget, area);
+    Counts counts;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];
     DrawnColours out;
     if (counts.empty()) return out;
-    const auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const auto most = mostCommon(counts);
     out.fill = most->first;
     out.share = double(most->second) / (shot.width() * shot.height());
     out.ink = out.fill;
@@ -28,6 +43,18 @@ DrawnColours drawnColours(QWidget& widget, QRect area)
     for (const auto& [pixel, count] : counts)
         if (std::abs(relativeLuminance(pixel) - base) > std::abs(relativeLuminance(out.ink) - base)) out.ink = pixel;
     return out;
+}
+
+std::vector<QRgb> rowFills(QWidget& widget, QRect area)
+{
+    const QImage shot = drawn(widget, area);
+    std::vector<QRgb> fills;
+    for (int y = 0; y < shot.height(); ++y) {
+        Counts counts;
+        for (int x = 0; x < shot.width(); ++x) ++counts[shot.pixel(x, y) | 0xff000000u];
+        if (!counts.empty()) fills.push_back(mostCommon(counts)->first);
+    }
+    return fills;
 }
 
 double relativeLuminance(QRgb colour)

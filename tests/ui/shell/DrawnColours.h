@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <map>
+#include <vector>
 
 namespace vt::test {
 
@@ -20,6 +21,11 @@ struct DrawnColours {
 DrawnColours drawnColours(QWidget& widget);
 // Only `area` of it, in the widget's own coordinates.
 DrawnColours drawnColours(QWidget& widget, QRect area);
+
+// The fill of each pixel row of `area` of `widget`, top to bottom: the row's
+// most common colour. A fill the style shades from top to bottom shows here,
+// where one colour for the whole area hides it.
+std::vector<QRgb> rowFills(QWidget& widget, QRect area);
 
 double relativeLuminance(QRgb colour);
 double contrast(QRgb a, QRgb b);
