@@ -67,7 +67,7 @@ void TranslationRunner::run()
     if (!editor_ || !editor_->translationJob()) return;
     ++runs_;
     startOn(sharedPool(), [self = QPointer(this), job = *editor_->translationJob(),
-                                          translator = Translator::backend()] {
+                           translator = Translator::backend()] {
         std::vector<std::string> english(job.chunks.size());
         std::exception_ptr error;
         try {

@@ -56,8 +56,8 @@ QRect rowArea(QAbstractItemView& view, const QModelIndex& index)
 }
 
 // Selected `selected`, the pointer over `hovered` (when the list has
-// another row): the rows read in both looks.
-// The rows are followed through any sorting the view's model does meanwhile.
+// another row): the rows read in both looks, followed through any sorting
+// the view's model does meanwhile.
 void expectRowsRead(QAbstractItemView& view, const QPersistentModelIndex& selected, const QPersistentModelIndex& hovered,
                     const std::string& where)
 {
@@ -139,8 +139,8 @@ TEST(HighlightFills, TheEditorsExportButtonReadsUnderThePointer)
     Appearances::apply("system");
 }
 
-// The file of the name the panel suggests, selected in its list of a folder
-// of several, and the pointer over another.
+// A file clicked in the list of a folder of several, and the pointer over
+// another.
 TEST(HighlightFills, TheSavePanelsSelectedFileReads)
 {
     Shell shell;
@@ -161,13 +161,13 @@ TEST(HighlightFills, TheSavePanelsSelectedFileReads)
         for (const char* name : {"listView", "treeView"})
             if (auto* view = dialog->findChild<QAbstractItemView*>(QString::fromLatin1(name)); view && view->isVisible()) files = view;
         const auto fileRow = [&](int row) { return files->model()->index(row, 0, files->rootIndex()); };
-        // Clicked as a user does, once the panel has read the folder.
+        // Clicked as a user clicks it, once the panel has read the folder.
         const bool shown = files && test::waitFor([&] {
             return files->model()->rowCount(files->rootIndex()) == 3 && !rowArea(*files, fileRow(2)).isEmpty();
         });
-        if (shown) QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(fileRow(1)).center());
         if (shown) {
             seen = true;
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(fileRow(1)).center());
             EXPECT_TRUE(files->selectionModel()->isRowSelected(1, files->rootIndex()));
             expectRowsRead(*files, fileRow(1), fileRow(2), "the save panel's files");
             for (const char* shot : kLooks) {
