@@ -58,8 +58,10 @@ void SafeAreaOverlay::paintEvent(QPaintEvent*)
         // its label clear of the rounded corner.
         const double inset = zone.rect.top() <= 0 ? std::max(3.0, radius_ / 2) : 3;
         const QRectF room = zone.rect.adjusted(inset, 3, -3, -3);
+        // Shortened to the room's width, the label may still use the zone's
+        // own margin below the room where large text is taller than a short zone.
         const QString shown = QFontMetricsF(font).elidedText(zone.label, Qt::ElideRight, room.width());
-        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop, shown);
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);
     }
 }
 

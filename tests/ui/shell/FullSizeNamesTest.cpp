@@ -8,8 +8,10 @@
 #include "ui/editor/SafeAreaOverlay.h"
 #include "ui/timeline/PaletteChip.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace vt {
@@ -75,7 +77,17 @@ TEST(FullSizeNames, APaletteChipShortensItsTitleAtItsSize)
         EXPECT_DOUBLE_EQ(drawn->font.pointSizeF(), 11.5) << "drawn as \"" << drawn->text.toStdString() << "\"";
         EXPECT_TRUE(QRectF(chip.rect()).contains(drawn->local));
         EXPECT_EQ(drawn->text == title, width == whole) << drawn->text.toStdString();
+        if (const char* prefix = std::getenv("VT_WINDOW_SHOTS"))
+            for (const char* look : {"light", "dark"}) {
+                Appearances::apply(look);
+                QImage shot(chip.size() * 2, QImage::Format_ARGB32_Premultiplied);
+                shot.setDevicePixelRatio(2);
+                shot.fill(QColor(Theme::surface));
+                chip.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+                shot.save(QString("%1-palette-chip-%2-%3.png").arg(prefix).arg(width).arg(look));
+            }
     }
+    Appearances::apply("system");
 }
 
 }  // namespace
