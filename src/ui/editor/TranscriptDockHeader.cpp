@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -78,6 +79,7 @@ TranscriptDockHeader::TranscriptDockHeader(EditorModel& editor, AppModel* app, A
             const double next = steppedValue(now, direction, 0.01, 0, 2, pauseMin, pauseMax);
             if (next == now) return;
             setMaxPause(editor_, next);
+            showPauseValue();
         },
         this);
     slider_->setRange(0, pauseSteps);
@@ -85,6 +87,7 @@ TranscriptDockHeader::TranscriptDockHeader(EditorModel& editor, AppModel* app, A
     slider_->setFocusPolicy(Qt::NoFocus);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) {
         setMaxPause(editor_, pauseMin + (pauseMax - pauseMin) * value / pauseSteps);
+        showPauseValue();
     });
     more_ = new SymbolButton("ellipsis.circle", {26, 22}, 16, this);
     more_->setAccessibleName(tr("More transcript actions"));
@@ -151,6 +154,14 @@ void TranscriptDockHeader::refresh()
     slider_->setVisible(!textMode_ && p.trimPauses);
     cancel_->setVisible(textMode_);
     done_->setVisible(textMode_);
+}
+
+void TranscriptDockHeader::showPauseValue()
+{
+    // The threshold is written only in the slider's tip, which a turn of the
+    // wheel or a press closes: as the user moves it, the tip shows the value
+    // it now has, at the slider.
+    QToolTip::showText(slider_->mapToGlobal(QPoint(0, slider_->height() / 2)), slider_->toolTip(), slider_);
 }
 
 void TranscriptDockHeader::refreshMenu()

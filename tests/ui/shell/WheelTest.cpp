@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolTip>
 #include <QSpontaneKeyEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -355,6 +356,9 @@ TEST(Wheel, ANotchOnTheVolumeOrThePauseSliderMovesItByTheStepItsTextShows)
         turnWheel(pause, angle);
         EXPECT_NEAR(editor.project().maxPause, seconds, 1e-9);
         EXPECT_EQ(pause.toolTip().toStdString(), std::string("Keep pauses up to ") + tip);
+        // The wheel closes a tip that was open; the value shows all the same.
+        EXPECT_TRUE(QToolTip::isVisible()) << tip << " is not shown";
+        EXPECT_EQ(QToolTip::text().toStdString(), pause.toolTip().toStdString());
         if (seconds > 0.45) test::shoot("pause-notch");
     }
 }
