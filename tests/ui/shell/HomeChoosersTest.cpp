@@ -92,7 +92,9 @@ TEST(HomeChoosers, TheRowUnderThePointerIsLitAndTheChosenNameIsInInk)
         ASSERT_GE(chosen, 0);
         const int other = chosen > 0 ? chosen - 1 : chosen + 1;
         expectLit(chooser, other, false);
+        // The pointer moves as the window system moves it, which may take a turn of the event loop.
         QTest::mouseMove(list.viewport(), rowRect(chooser, other).center());
+        ASSERT_TRUE(test::waitFor([&] { return list.currentRow() == other; }));
         test::settle();
         expectLit(chooser, other, true);
         expectLit(chooser, chosen, false);
@@ -171,6 +173,7 @@ TEST(HomeChoosers, CaptionsWrittenInPutsItsNameLeftAndItsChevronRight)
         }
         return out;
     };
+    test::shoot("home-card-choosers");
     const Edges style = edges(*card.styleChooser()), script = edges(*card.scriptButton());
     ASSERT_TRUE(style.nameLeft && style.chevronRight);
     ASSERT_TRUE(script.chevronRight) << "no chevron of its own at the right end";
