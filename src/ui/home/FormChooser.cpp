@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -154,8 +155,6 @@ void FormChooser::toggle()
         return;
     }
     fillList();
-    popup_->adjustSize();
-    popup_->move(mapToGlobal(QPoint(0, height() + 4)));
     popup_->show();
     if (searchRow_->isVisible()) search_->setFocus();
     else popup_->setFocus();
@@ -185,6 +184,23 @@ void FormChooser::fillList()
     }
     list_->setFixedHeight(std::min(int(rows.size()) * rowHeight(list_->fontMetrics()) + 8, 320));
     popup_->adjustSize();
+    place();
+}
+
+void FormChooser::place()
+{
+    const QRect screen = this->screen()->availableGeometry();
+    const QPoint corner = mapToGlobal(QPoint());
+    const int below = screen.bottom() - (corner.y() + height() + 4) + 1, above = corner.y() - 4 - screen.top();
+    const bool up = popup_->height() > below && above > below;
+    // Where neither side holds it, the list gives up rows to the roomier one.
+    const int spare = (up ? above : below) - popup_->height();
+    if (spare < 0) {
+        list_->setFixedHeight(std::max(list_->height() + spare, rowHeight(list_->fontMetrics()) + 8));
+        popup_->adjustSize();
+    }
+    const int x = std::clamp(corner.x(), screen.left(), screen.right() + 1 - popup_->width());
+    popup_->move(x, up ? corner.y() - 4 - popup_->height() : corner.y() + height() + 4);
 }
 
 void FormChooser::moveLight(int step)

@@ -4,7 +4,8 @@
 // topped by a search field once there are 13 or more. The row under the
 // pointer is lit, and from the search field the arrow keys move the lit
 // row, Return picks it and Escape closes the list. Picking a row writes its
-// id and closes the list. The search text stays for the next opening.
+// id and closes the list. The list opens below the button, or above it where
+// the screen ends first. The search text stays for the next opening.
 
 #include "ui/home/ChooserButton.h"
 
@@ -60,6 +61,9 @@ protected:
 private:
     void refreshLabel();
     void fillList();
+    // Below the button, or above it where the screen ends first; shorter
+    // where neither side holds the whole list.
+    void place();
     // Lights the row `step` rows past the lit one; with none lit, past the chosen one.
     void moveLight(int step);
     bool takeKey(int key);

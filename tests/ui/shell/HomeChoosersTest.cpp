@@ -12,6 +12,8 @@
 #include "ui/home/NewProjectCard.h"
 
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -45,11 +47,21 @@ NewProjectCard& homeCard(Shell& shell)
     return *shell.root.homeView()->newProjectCard();
 }
 
+// Opens the list and checks it lies whole on the screen, touching its
+// button from below or, where the screen ends first, from above.
 void open(FormChooser& chooser)
 {
+    // Brought into view first, as a user scrolls to it on a short screen.
+    for (QWidget* up = chooser.parentWidget(); up; up = up->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(up)) page->ensureWidgetVisible(&chooser);
     chooser.click();
     ASSERT_TRUE(test::waitFor([&] { return chooser.popup()->isVisible(); }));
     test::settle();
+    const QRect list = chooser.popup()->frameGeometry();
+    const QRect button(chooser.mapToGlobal(QPoint()), chooser.size());
+    EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list)) << "list " << list.top() << ".." << list.bottom();
+    EXPECT_TRUE(list.top() > button.bottom() ? list.top() - button.bottom() <= 10 : button.top() - list.bottom() <= 10)
+        << "list " << list.top() << ".." << list.bottom() << ", button " << button.top() << ".." << button.bottom();
 }
 
 int chosenRow(const FormChooser& chooser)
