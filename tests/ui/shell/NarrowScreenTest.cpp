@@ -100,6 +100,10 @@ TEST(NarrowScreen, TheHomePageKeepsToTheWindowsWidth)
         if (!qEnvironmentVariableIsSet("QT_FONT_DPI")) {
             EXPECT_EQ(beside.top(), card.top());
         }
+        if (std::getenv("VT_WINDOW_SHOTS")) {  // and the page's end, where a folded row puts its second part
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            test::shoot(withProject ? "home-project-end" : "home-empty-end");
+        }
         // A form menu's value and a project's name may shorten, as anywhere.
         const QStringList misfits = test::textMisfits({"vt::FormChooser", "vt::ProjectCard"});
         EXPECT_TRUE(misfits.isEmpty()) << misfits.join("\n").toStdString();
