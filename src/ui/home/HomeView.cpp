@@ -6,6 +6,7 @@
 #include "captions/presets/StylePresets.h"
 #include "ui/home/AIStatusButton.h"
 #include "ui/home/ContinueCard.h"
+#include "ui/home/FoldingRow.h"
 #include "ui/theme/FileRevealer.h"
 #include "ui/home/ScreenTitleBar.h"
 #include "ui/home/NewProjectCard.h"
@@ -79,13 +80,16 @@ HomeView::HomeView(AppModel& app, std::shared_ptr<FileRevealer> revealer, QWidge
     auto* welcomeColumn = new QVBoxLayout(welcome_);
     welcomeColumn->setContentsMargins(0, 0, 0, 0);
     welcomeColumn->setSpacing(4);
-    welcomeColumn->addWidget(ui::kit::label(tr("Welcome to Vellumtide"), 24, QFont::DemiBold, Theme::ink, welcome_));
-    welcomeColumn->addWidget(ui::kit::label(tr("Drop a video to get captions, hooks, B-roll and color, all made on this computer."), 13.5,
-                                            QFont::Normal, Theme::secondaryText, welcome_));
+    // Wrapped where the window is narrower than a line of them.
+    welcomeColumn->addWidget(ui::kit::wrapLabel(tr("Welcome to Vellumtide"), 24, QFont::DemiBold, Theme::ink, welcome_));
+    welcomeColumn->addWidget(ui::kit::wrapLabel(tr("Drop a video to get captions, hooks, B-roll and color, all made on this computer."),
+                                                13.5, QFont::Normal, Theme::secondaryText, welcome_));
     column->addWidget(welcome_);
 
+    // The preview or the project to continue goes below the card where the
+    // window cannot hold both side by side.
     auto* startRow = new QWidget(content);
-    auto* startLayout = new QHBoxLayout(startRow);
+    auto* startLayout = new FoldingRow(startRow);
     startLayout->setContentsMargins(0, 0, 0, 0);
     startLayout->setSpacing(20);
     card_ = new NewProjectCard(app, startRow);
