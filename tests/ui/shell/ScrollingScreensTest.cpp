@@ -145,6 +145,38 @@ QScrollArea* showStill(Shell& shell, const ScrollingScreen& screen)
     return test::waitFor([&] { return pageArea(shell.root) && still(shell.root); }) ? pageArea(shell.root) : nullptr;
 }
 
+// With VT_WINDOW_SHOTS, the page after each of two notches, in both looks.
+void shootNotches(QScrollArea& area, const std::string& name)
+{
+    if (!std::getenv("VT_WINDOW_SHOTS")) return;
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        area.verticalScrollBar()->setValue(0);
+        test::settle();
+        for (int notch = 1; notch <= 2; ++notch) {
+            test::turnWheel(*area.viewport(), test::kNotchDown);
+            test::shootAs((name + "-notch" + std::to_string(notch)).c_str(), look);
+        }
+    }
+    Appearances::apply("system");
+    area.verticalScrollBar()->setValue(0);
+}
+
+// With VT_WINDOW_SHOTS, the welcome pages as the window on its screen shows
+// them after one and two notches, for a person to look at.
+TEST(ScrollingScreens, WelcomePagesAfterNotchesShots)
+{
+    if (!std::getenv("VT_WINDOW_SHOTS")) GTEST_SKIP() << "set VT_WINDOW_SHOTS to save the shots";
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    for (const ScrollingScreen& screen : kScreens) {
+        QScrollArea* area = showStill(shell, screen);
+        ASSERT_TRUE(area) << screen.name;
+        if (std::string_view(screen.name).starts_with("welcome") && area->verticalScrollBar()->maximum() > 0) shootNotches(*area, screen.name);
+        else test::shoot(screen.name);
+    }
+}
+
 TEST(ScrollingScreens, ANotchMovesEveryPartOfThePageByOneAmount)
 {
     Shell shell;
