@@ -11,6 +11,7 @@
 
 #include <QAbstractAnimation>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -145,6 +146,16 @@ QScrollArea* showStill(Shell& shell, const ScrollingScreen& screen)
     return test::waitFor([&] { return pageArea(shell.root) && still(shell.root); }) ? pageArea(shell.root) : nullptr;
 }
 
+// How far the page in `area` has to scroll as its content stands now: its
+// height at the viewport's width beyond the viewport's.
+int neededScroll(QScrollArea& area)
+{
+    QWidget& page = *area.widget();
+    const int width = area.viewport()->width();
+    const int height = page.hasHeightForWidth() ? page.heightForWidth(width) : page.minimumSizeHint().height();
+    return std::max(0, std::max(height, page.minimumSizeHint().height()) - area.viewport()->height());
+}
+
 // With VT_WINDOW_SHOTS, the page after each of two notches, in both looks.
 void shootNotches(QScrollArea& area, const std::string& name)
 {
@@ -203,6 +214,29 @@ TEST(ScrollingScreens, ANotchMovesEveryPartOfThePageByOneAmount)
             ASSERT_TRUE(test::waitFor([&] { return paints.count > painted; }));
             test::settle();
             EXPECT_EQ(staleParts(shell.window, area), "") << "after " << notch << " notch(es), " << bar.value() << " px down";
+        }
+    }
+}
+
+// At the size the window takes on its screen, a page shows a scroll bar
+// only where its content is taller than the room for it, and the bar
+// scrolls exactly the part that does not fit. A page only a few pixels too
+// tall gives up some of its empty margins instead of showing a bar that
+// hardly moves.
+TEST(ScrollingScreens, AScrollBarOnlyWhereThePageIsTaller)
+{
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    for (const ScrollingScreen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        QScrollArea* area = showStill(shell, screen);
+        ASSERT_TRUE(area);
+        QScrollBar& bar = *area->verticalScrollBar();
+        const QMargins margins = area->widget()->layout()->contentsMargins();
+        EXPECT_EQ(bar.maximum(), neededScroll(*area));
+        EXPECT_EQ(bar.isVisible(), bar.maximum() > 0) << "the page is " << area->widget()->height() << " px tall in " << area->viewport()->height() << " px";
+        if (bar.isVisible()) {
+            EXPECT_GT(bar.maximum(), (margins.top() + margins.bottom()) / 2) << "a bar for what the margins could give";
         }
     }
 }
