@@ -38,23 +38,9 @@ namespace {
 
 using test::Shell;
 
-// A wheel turn at the centre of `over`: `angle` eighths of a degree (120 a
-// notch), `pixels` as a touchpad gives them. It goes to the widget under the
-// pointer and up through its parents until one takes it.
-void turnWheel(QWidget& over, QPoint angle, QPoint pixels = {})
-{
-    QWidget& window = *over.window();
-    const QPoint inWindow = over.mapTo(&window, over.rect().center());
-    QWidget* target = window.childAt(inWindow);
-    if (!target) target = &window;
-    QWheelEvent event(target->mapFrom(&window, QPointF(inWindow)), window.mapToGlobal(QPointF(inWindow)), pixels, angle,
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(target, &event);
-    test::settle();
-}
-
-const QPoint kNotchDown(0, -120), kNotchUp(0, 120);
+using test::kNotchDown;
+using test::kNotchUp;
+using test::turnWheel;
 
 TEST(Wheel, ANotchScrollsTheTranscriptByLinesInBothDockViews)
 {
