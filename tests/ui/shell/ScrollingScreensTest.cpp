@@ -5,6 +5,8 @@
 #include "DrawnColours.h"
 #include "ShellScreens.h"
 
+#include "ui/home/HomeView.h"
+#include "ui/home/ProjectCells.h"
 #include "ui/home/OnboardingView.h"
 #include "ui/home/Spinner.h"
 #include "ui/home/WelcomeStep.h"
@@ -111,6 +113,9 @@ std::string staleParts(QWidget& window, QScrollArea& area)
 struct ScrollingScreen {
     const char* name;
     std::function<void(Shell&)> show;
+    // Brings what the pointer rests on into view and gives it; the page's
+    // middle when null.
+    std::function<QWidget*(Shell&, QScrollArea&)> pointAt = nullptr;
 };
 
 OnboardingView* onboardingOn(Shell& shell, int step)
@@ -121,6 +126,24 @@ OnboardingView* onboardingOn(Shell& shell, int step)
     return onboarding;
 }
 
+// Saves `count` projects on short talks.
+void saveTalks(Shell& shell, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        Project project;
+        project.name = "Talk " + std::to_string(n);
+        project.videoPath = (shell.home.dir / (project.name + ".mp4")).string();
+        ProjectStore::save(project);
+    }
+}
+
+// The home page with the projects saved so far, as a grid or a list.
+void showHome(Shell& shell, bool list)
+{
+    shell.app.enterProjects();
+    if (HomeView* home = shell.root.homeView()) home->setShowsList(list);
+}
+
 const ScrollingScreen kScreens[] = {
     {"welcome-step", [](Shell& s) { onboardingOn(s, 0); }},
     {"language-step", [](Shell& s) { onboardingOn(s, 1); }},
@@ -128,14 +151,15 @@ const ScrollingScreen kScreens[] = {
     {"welcome-page", [](Shell& s) { s.app.setScreen(Screen::welcome); }},
     {"processing", [](Shell& s) { s.app.setScreen(Screen::processing); }},
     {"home", [](Shell& s) {
-         // Projects enough to fill more than the window.
-         for (int n = 0; n < 12; ++n) {
-             Project project;
-             project.name = "Talk " + std::to_string(n);
-             project.videoPath = (s.home.dir / (project.name + ".mp4")).string();
-             ProjectStore::save(project);
-         }
-         s.app.enterProjects();
+         saveTalks(s, 12);  // enough to fill more than the window
+         showHome(s, false);
+     }},
+    {"home-list", [](Shell& s) { showHome(s, true); },
+     [](Shell& s, QScrollArea& area) -> QWidget* {
+         // A row in the middle of the page, lit by the pointer.
+         ProjectRow* row = s.root.homeView()->row(s.root.homeView()->shown().front().id);
+         area.ensureWidgetVisible(row, 0, area.viewport()->height() / 2);
+         return row;
      }},
 };
 
@@ -143,7 +167,9 @@ const ScrollingScreen kScreens[] = {
 QScrollArea* showStill(Shell& shell, const ScrollingScreen& screen)
 {
     screen.show(shell);
-    return test::waitFor([&] { return pageArea(shell.root) && still(shell.root); }) ? pageArea(shell.root) : nullptr;
+    if (!test::waitFor([&] { return pageArea(shell.root) && still(shell.root); })) return nullptr;
+    test::settle();  // a change of the page's rows lays out its nested parts in turn
+    return pageArea(shell.root);
 }
 
 // How far the page in `area` has to scroll as its content stands now: its
@@ -206,10 +232,18 @@ TEST(ScrollingScreens, ANotchMovesEveryPartOfThePageByOneAmount)
         QScrollArea& area = *shown;
         QScrollBar& bar = *area.verticalScrollBar();
         ASSERT_GT(bar.maximum(), 2 * bar.singleStep()) << "the page must scroll for this test";
+        // The pointer rests where the wheel turns, over whatever lies there.
+        QWidget& under = screen.pointAt ? *screen.pointAt(shell, area) : *area.viewport();
+        const QPoint pointer = under.mapTo(&shell.window, under.rect().center());
+        QTest::mouseMove(shell.window.windowHandle(), pointer);
+        test::settle();
         PaintCount paints(*area.viewport());
         for (int notch = 1; notch <= 2; ++notch) {
             const int before = bar.value(), painted = paints.count;
-            test::turnWheel(*area.viewport(), test::kNotchDown);
+            test::turnWheelAt(shell.window, pointer, test::kNotchDown);
+            // A hand on the mouse twitches, so what the pointer lights changes
+            // as the page moves.
+            QTest::mouseMove(shell.window.windowHandle(), pointer + QPoint(notch, 0));
             ASSERT_GT(bar.value(), before);
             ASSERT_TRUE(test::waitFor([&] { return paints.count > painted; }));
             test::settle();
@@ -239,6 +273,33 @@ TEST(ScrollingScreens, AScrollBarOnlyWhereThePageIsTaller)
             EXPECT_GT(bar.maximum(), (margins.top() + margins.bottom()) / 2) << "a bar for what the margins could give";
         }
     }
+}
+
+// A home page of a few projects that is only a little taller than the
+// window leaves it gives up some of its empty margins and shows all of its
+// content without a bar.
+TEST(ScrollingScreens, AHomePageBarelyTallerThanItsRoomShowsNoBar)
+{
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    test::settle();  // the window has fitted itself to its screen
+    QScrollArea* area = showStill(shell, {"home", [](Shell& s) {
+                                              saveTalks(s, 3);
+                                              showHome(s, false);
+                                          }});
+    ASSERT_TRUE(area);
+    QWidget& page = *area->widget();
+    const int tall = page.heightForWidth(area->contentsRect().width());
+    shell.root.setMinimumSize(0, 0);
+    test::settle();  // the window's own least size follows
+    const QSize size(shell.window.width(), shell.window.height() + tall - 10 - area->viewport()->height());
+    shell.window.resize(size);
+    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == size; }));
+    test::settle();
+
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "a bar for 10 px in " << area->viewport()->height() << " px";
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(page.height(), page.heightForWidth(page.width())) << "the page is cut";
 }
 
 }  // namespace

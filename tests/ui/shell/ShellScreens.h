@@ -34,13 +34,12 @@ inline void settle()
     }
 }
 
-// A wheel turn at the centre of `over`: `angle` eighths of a degree (120 a
+// A wheel turn at `inWindow` of `window`: `angle` eighths of a degree (120 a
 // notch), `pixels` as a touchpad gives them. It goes to the widget under the
-// pointer and up through its parents until one takes it.
-inline void turnWheel(QWidget& over, QPoint angle, QPoint pixels = {})
+// pointer and up through its parents until one takes it. turnWheel turns
+// it at the centre of `over`.
+inline void turnWheelAt(QWidget& window, QPoint inWindow, QPoint angle, QPoint pixels = {})
 {
-    QWidget& window = *over.window();
-    const QPoint inWindow = over.mapTo(&window, over.rect().center());
     QWidget* target = window.childAt(inWindow);
     if (!target) target = &window;
     QWheelEvent event(target->mapFrom(&window, QPointF(inWindow)), window.mapToGlobal(QPointF(inWindow)), pixels, angle,
@@ -48,6 +47,11 @@ inline void turnWheel(QWidget& over, QPoint angle, QPoint pixels = {})
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(target, &event);
     settle();
+}
+
+inline void turnWheel(QWidget& over, QPoint angle, QPoint pixels = {})
+{
+    turnWheelAt(*over.window(), over.mapTo(over.window(), over.rect().center()), angle, pixels);
 }
 
 inline const QPoint kNotchDown(0, -120), kNotchUp(0, 120);
