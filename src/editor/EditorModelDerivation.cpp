@@ -239,6 +239,14 @@ void EditorModel::recomputeDerived()
     paragraphs_ = DerivedCaptions::paragraphs(words, converted ? transcriptMeasures_.of(words) : measures);
     emit paragraphsChanged();
     resolveBRoll();
+    // Words no longer in the transcript, whatever took them out (a clip
+    // removed, the text rewritten, an undo), are no longer selected.
+    if (!selection_.empty()) {
+        std::set<Uuid> kept;
+        for (const Word& w : words)
+            if (selection_.contains(w.id)) kept.insert(w.id);
+        if (kept.size() != selection_.size()) setSelection(std::move(kept));
+    }
     publishSnapshot();
 }
 

@@ -53,18 +53,15 @@ void SafeAreaOverlay::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(zone.rect.adjusted(0.5, 0.5, -0.5, -0.5));  // inside the edge
         painter.setPen(Theme::onMedia);
-        // A label wider than its narrow zone first shrinks a little, then
-        // runs on towards the middle of the picture, never past its edge.
-        // A zone along the top starts its label clear of the rounded corner.
+        // Every label at one size, inside its zone: one wider than a narrow
+        // zone is shortened with an ellipsis. A zone along the top starts
+        // its label clear of the rounded corner.
         const double inset = zone.rect.top() <= 0 ? std::max(3.0, radius_ / 2) : 3;
         const QRectF room = zone.rect.adjusted(inset, 3, -3, -3);
-        QFont shrunk = font;
-        const double whole = QFontMetricsF(font).horizontalAdvance(zone.label);
-        if (whole > room.width()) shrunk.setPointSizeF(font.pointSizeF() * std::max(0.8, room.width() / whole));
-        painter.setFont(shrunk);
-        const bool runsOn = QFontMetricsF(shrunk).horizontalAdvance(zone.label) > room.width();
-        const bool atRightEdge = zone.rect.right() >= width() - 1;
-        painter.drawText(room, (runsOn && atRightEdge ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextDontClip, zone.label);
+        // Shortened to the room's width, the label may still use the zone's
+        // own margin below the room where large text is taller than a short zone.
+        const QString shown = QFontMetricsF(font).elidedText(zone.label, Qt::ElideRight, room.width());
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, shown);
     }
 }
 

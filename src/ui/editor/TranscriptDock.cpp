@@ -14,6 +14,7 @@
 #include "ui/editor/WordList.h"
 #include "ui/inspector/KitText.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/WarningAlert.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -192,9 +193,8 @@ void TranscriptDock::showRetranscribeError()
         return;
     }
     if (!alert_) {
-        alert_ = new QMessageBox(QMessageBox::Warning, tr("Couldn't transcribe again"), {}, QMessageBox::NoButton, this);
+        alert_ = new WarningAlert(tr("Couldn't transcribe again"), {}, this);
         alert_->setAttribute(Qt::WA_DeleteOnClose);
-        alert_->addButton(tr("OK"), QMessageBox::RejectRole);
         // However it is dismissed, the message goes.
         connect(alert_, &QDialog::finished, this, [this] { editor_.setRetranscribeError(std::nullopt); });
     }

@@ -9,6 +9,7 @@
 #include "ui/editor/TranscriptLegend.h"
 #include "ui/inspector/CompactButton.h"
 #include "ui/inspector/KitText.h"
+#include "ui/inspector/StepSlider.h"
 #include "ui/inspector/TimeFormat.h"
 #include "ui/theme/NumberText.h"
 #include "ui/theme/Theme.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -27,6 +29,12 @@ namespace {
 
 constexpr double pauseMin = 0.15, pauseMax = 1.5;
 constexpr int pauseSteps = 1350;  // one step per millisecond
+
+void setMaxPause(EditorModel& editor, double seconds)
+{
+    editor.updateProject([seconds](Project& p) { p.maxPause = seconds; });
+    editor.timelineChanged();
+}
 
 }  // namespace
 
@@ -63,14 +71,23 @@ TranscriptDockHeader::TranscriptDockHeader(EditorModel& editor, AppModel* app, A
         editor_.updateProject([](Project& p) { p.trimPauses = !p.trimPauses; });
         editor_.timelineChanged();
     });
-    slider_ = new QSlider(Qt::Horizontal, this);
+    // A notch moves the threshold by the hundredth of a second it is
+    // written in; a drag moves it by milliseconds.
+    slider_ = new StepSlider(
+        [this](int direction) {
+            const double now = editor_.project().maxPause;
+            const double next = steppedValue(now, direction, 0.01, 0, 2, pauseMin, pauseMax);
+            if (next == now) return;
+            setMaxPause(editor_, next);
+            showPauseValue();
+        },
+        this);
     slider_->setRange(0, pauseSteps);
     slider_->setFixedWidth(70);
     slider_->setFocusPolicy(Qt::NoFocus);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) {
-        const double seconds = pauseMin + (pauseMax - pauseMin) * value / pauseSteps;
-        editor_.updateProject([seconds](Project& p) { p.maxPause = seconds; });
-        editor_.timelineChanged();
+        setMaxPause(editor_, pauseMin + (pauseMax - pauseMin) * value / pauseSteps);
+        showPauseValue();
     });
     more_ = new SymbolButton("ellipsis.circle", {26, 22}, 16, this);
     more_->setAccessibleName(tr("More transcript actions"));
@@ -137,6 +154,14 @@ void TranscriptDockHeader::refresh()
     slider_->setVisible(!textMode_ && p.trimPauses);
     cancel_->setVisible(textMode_);
     done_->setVisible(textMode_);
+}
+
+void TranscriptDockHeader::showPauseValue()
+{
+    // The threshold is written only in the slider's tip, which a turn of the
+    // wheel or a press closes: as the user moves it, the tip shows the value
+    // it now has, at the slider.
+    QToolTip::showText(slider_->mapToGlobal(QPoint(0, slider_->height() / 2)), slider_->toolTip(), slider_);
 }
 
 void TranscriptDockHeader::refreshMenu()

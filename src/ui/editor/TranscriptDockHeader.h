@@ -68,6 +68,7 @@ private:
     bool textMode_ = false;
     void refresh();
     void refreshMenu();
+    void showPauseValue();
 };
 
 }  // namespace vt::ui

@@ -5,10 +5,14 @@
 #include "ui/theme/Theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,12 +21,52 @@ namespace vt {
 
 namespace {
 
-constexpr int kRowHeight = 26;
 constexpr int kSearchFrom = 13;
+constexpr int kChosenRole = Qt::UserRole + 1;
+const QString kCheckmark = QStringLiteral("\u2713");
+
+// 26 high, taller where large text needs it.
+int rowHeight(const QFontMetrics& metrics) { return std::max(26, metrics.height() + 8); }
+
+// A row of the list: the checkmark's column, then the name, shortened at
+// its end to the list's width. The lit row (the list's current one) gets
+// the app's highlight fill with its text on it; elsewhere the name is in
+// ink and only the chosen row's checkmark in the accent.
+class RowLook : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const bool lit = view && view->currentIndex() == index;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (lit) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(Theme::accentFill));
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(4, 1, -4, -1), 5, 5);
+        }
+        const QFontMetrics& metrics = option.fontMetrics;
+        const QRect box = option.rect.adjusted(10, 0, -10, 0);
+        const int check = metrics.horizontalAdvance(kCheckmark) + 8;
+        if (index.data(kChosenRole).toBool()) {
+            painter->setPen(lit ? Theme::onAccent : QColor(Theme::accent));
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, kCheckmark);
+        }
+        const QRect nameBox = box.adjusted(check, 0, 0, 0);
+        painter->setPen(lit ? Theme::onAccent : QColor(Theme::ink));
+        painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameBox.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {0, rowHeight(option.fontMetrics)}; }
+};
 
 }  // namespace
 
-FormChooser::FormChooser(QString title, QWidget* parent) : QPushButton(parent), title_(std::move(title))
+FormChooser::FormChooser(QString title, QWidget* parent) : ChooserButton(parent), title_(std::move(title))
 {
     setFixedWidth(220);
     popup_ = new QFrame(this, Qt::Popup);
@@ -43,6 +87,17 @@ FormChooser::FormChooser(QString title, QWidget* parent) : QPushButton(parent), 
     list_ = new QListWidget(popup_);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setUniformItemSizes(true);
+    // Names shorten to the list's width beside its scroll bar.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setItemDelegate(new RowLook(list_));
+    // The lit row is the list's current one, drawn by the rows themselves;
+    // the keys come to the search field or the list's window, never the list.
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->viewport()->setMouseTracking(true);
+    list_->viewport()->installEventFilter(this);
+    search_->installEventFilter(this);
+    popup_->installEventFilter(this);
     column->addWidget(list_);
     connect(this, &QPushButton::clicked, this, &FormChooser::toggle);
     connect(search_, &QLineEdit::textEdited, this, &FormChooser::setQuery);
@@ -100,10 +155,9 @@ void FormChooser::toggle()
         return;
     }
     fillList();
-    popup_->adjustSize();
-    popup_->move(mapToGlobal(QPoint(0, height() + 4)));
     popup_->show();
     if (searchRow_->isVisible()) search_->setFocus();
+    else popup_->setFocus();
     // The current choice comes into the middle of the list; none leaves it at the top.
     for (int i = 0; i < list_->count(); ++i)
         if (list_->item(i)->data(Qt::UserRole).toString().toStdString() == selection_)
@@ -121,34 +175,80 @@ void FormChooser::pick(const std::string& id)
 void FormChooser::fillList()
 {
     searchRow_->setVisible(options_.size() >= kSearchFrom);
-    list_->clear();
+    list_->clear();  // and nothing is lit
     const auto rows = shown();
     for (const auto& option : rows) {
-        auto* item = new QListWidgetItem(QString::fromStdString((option.id == selection_ ? "\u2713  " : "     ") + option.name), list_);
+        auto* item = new QListWidgetItem(QString::fromStdString(option.name), list_);
         item->setData(Qt::UserRole, QString::fromStdString(option.id));
-        item->setSizeHint(QSize(250, kRowHeight));
-        if (option.id == selection_) item->setForeground(QColor(Theme::accent));
+        item->setData(kChosenRole, option.id == selection_);
     }
-    list_->setFixedHeight(std::min(int(rows.size()) * kRowHeight + 8, 320));
+    list_->setFixedHeight(std::min(int(rows.size()) * rowHeight(list_->fontMetrics()) + 8, 320));
     popup_->adjustSize();
+    place();
+}
+
+void FormChooser::place()
+{
+    const QRect screen = this->screen()->availableGeometry();
+    const QPoint corner = mapToGlobal(QPoint());
+    const int below = screen.bottom() - (corner.y() + height() + 4) + 1, above = corner.y() - 4 - screen.top();
+    const bool up = popup_->height() > below && above > below;
+    // Where neither side holds it, the list gives up rows to the roomier one.
+    const int spare = (up ? above : below) - popup_->height();
+    if (spare < 0) {
+        list_->setFixedHeight(std::max(list_->height() + spare, rowHeight(list_->fontMetrics()) + 8));
+        popup_->adjustSize();
+    }
+    const int x = std::clamp(corner.x(), screen.left(), screen.right() + 1 - popup_->width());
+    popup_->move(x, up ? corner.y() - 4 - popup_->height() : corner.y() + height() + 4);
+}
+
+void FormChooser::moveLight(int step)
+{
+    const int count = list_->count();
+    if (count == 0) return;
+    int from = list_->currentRow();
+    for (int i = 0; from < 0 && i < count; ++i)
+        if (list_->item(i)->data(kChosenRole).toBool()) from = i;
+    const int to = from < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(from + step, 0, count - 1);
+    list_->setCurrentRow(to);
+    list_->scrollToItem(list_->item(to));
+}
+
+bool FormChooser::takeKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Down: moveLight(1); return true;
+    case Qt::Key_Up: moveLight(-1); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const QListWidgetItem* item = list_->currentItem()) pick(item->data(Qt::UserRole).toString().toStdString());
+        return true;
+    case Qt::Key_Escape: popup_->hide(); return true;
+    default: return false;
+    }
+}
+
+bool FormChooser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_->viewport()) {
+        // The row under the pointer is lit; leaving the rows puts the light out.
+        if (event->type() == QEvent::MouseMove) {
+            const QModelIndex under = list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (under != list_->currentIndex()) list_->setCurrentIndex(under);
+        } else if (event->type() == QEvent::Leave) {
+            list_->setCurrentIndex({});
+        }
+    } else if ((watched == search_ || watched == popup_) && event->type() == QEvent::KeyPress) {
+        return takeKey(static_cast<QKeyEvent*>(event)->key());
+    }
+    return ChooserButton::eventFilter(watched, event);
 }
 
 void FormChooser::refreshLabel()
 {
     setAccessibleName(tr("%1: %2").arg(title_, currentName()));
     update();
-}
-
-void FormChooser::paintEvent(QPaintEvent* event)
-{
-    QPushButton::paintEvent(event);
-    QPainter painter(this);
-    const QRect box = rect().adjusted(10, 0, -10, 0);
-    painter.setPen(QColor(Theme::ink));
-    const QString name = fontMetrics().elidedText(currentName(), Qt::ElideRight, box.width() - 16);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, name);
-    painter.setPen(QColor(Theme::secondaryText));
-    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u21F5"));
 }
 
 }  // namespace vt

@@ -1,11 +1,15 @@
 #pragma once
 // A compact single choice among many: a bordered button with the current
 // name and an up-down chevron; pressing it opens a list of the options,
-// topped by a search field once there are 13 or more. Picking a row writes
-// its id and closes the list. The search text stays for the next opening.
+// topped by a search field once there are 13 or more. The row under the
+// pointer is lit, and from the search field the arrow keys move the lit
+// row, Return picks it and Escape closes the list. Picking a row writes its
+// id and closes the list. The list opens below the button, or above it where
+// the screen ends first. The search text stays for the next opening.
+
+#include "ui/home/ChooserButton.h"
 
 #include <QFrame>
-#include <QPushButton>
 
 #include <string>
 #include <vector>
@@ -20,7 +24,7 @@ struct ChooserOption {
     std::string name;
 };
 
-class FormChooser : public QPushButton {
+class FormChooser : public ChooserButton {
     Q_OBJECT
 
 public:
@@ -42,6 +46,7 @@ public:
     bool isOpen() const;
     QFrame* popup() const { return popup_; }
     QLineEdit* searchField() const { return search_; }
+    // Its current row is the lit one, under the pointer or reached by the arrow keys.
     QListWidget* list() const { return list_; }
     // Picks the option with this id, as a click on its row does.
     void pick(const std::string& id);
@@ -50,11 +55,18 @@ signals:
     void picked(const std::string& id);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    QString shownName() const override { return currentName(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshLabel();
     void fillList();
+    // Below the button, or above it where the screen ends first; shorter
+    // where neither side holds the whole list.
+    void place();
+    // Lights the row `step` rows past the lit one; with none lit, past the chosen one.
+    void moveLight(int step);
+    bool takeKey(int key);
 
     QString title_;
     std::vector<ChooserOption> options_;

@@ -6,8 +6,10 @@
 #include "captions/presets/StylePresets.h"
 #include "ui/home/AIStatusButton.h"
 #include "ui/home/ContinueCard.h"
+#include "ui/home/FoldingRow.h"
 #include "ui/theme/FileRevealer.h"
 #include "ui/home/ScreenTitleBar.h"
+#include "ui/home/ScrollingPage.h"
 #include "ui/home/NewProjectCard.h"
 #include "ui/home/PhonePreview.h"
 #include "ui/home/ProjectCells.h"
@@ -17,7 +19,6 @@
 #include "ui/home/UnreadableNote.h"
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/PanelCard.h"
-#include "ui/inspector/PanelWheel.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/SegmentedLook.h"
@@ -33,7 +34,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vt {
@@ -57,19 +57,16 @@ HomeView::HomeView(AppModel& app, std::shared_ptr<FileRevealer> revealer, QWidge
     screen->setSpacing(0);
     screen->addWidget(buildTopBar());
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
-    ui::PanelWheel::guard(*scroll);  // the wheel scrolls the page over the sort menu too
-    auto* page = new QWidget(scroll);
+    // The page's margins sit outside the centred column, where the page's
+    // scroll area can give some of them up rather than show a needless bar.
+    QWidget* page = scrollingBody(*this, *screen);
     auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setContentsMargins(40, 20, 40, 40);
     auto* content = new QWidget(page);
-    content->setMaximumWidth(1240);
+    content->setMaximumWidth(1160);
     centre->addWidget(content);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(40, 20, 40, 40);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(32);
 
     unreadable_ = new UnreadableNote([this] { app_.acknowledgeUnreadableProjects(); }, content);
@@ -79,13 +76,16 @@ HomeView::HomeView(AppModel& app, std::shared_ptr<FileRevealer> revealer, QWidge
     auto* welcomeColumn = new QVBoxLayout(welcome_);
     welcomeColumn->setContentsMargins(0, 0, 0, 0);
     welcomeColumn->setSpacing(4);
-    welcomeColumn->addWidget(ui::kit::label(tr("Welcome to Vellumtide"), 24, QFont::DemiBold, Theme::ink, welcome_));
-    welcomeColumn->addWidget(ui::kit::label(tr("Drop a video to get captions, hooks, B-roll and color, all made on this computer."), 13.5,
-                                            QFont::Normal, Theme::secondaryText, welcome_));
+    // Wrapped where the window is narrower than a line of them.
+    welcomeColumn->addWidget(ui::kit::wrapLabel(tr("Welcome to Vellumtide"), 24, QFont::DemiBold, Theme::ink, welcome_));
+    welcomeColumn->addWidget(ui::kit::wrapLabel(tr("Drop a video to get captions, hooks, B-roll and color, all made on this computer."),
+                                                13.5, QFont::Normal, Theme::secondaryText, welcome_));
     column->addWidget(welcome_);
 
+    // The preview or the project to continue goes below the card where the
+    // window cannot hold both side by side.
     auto* startRow = new QWidget(content);
-    auto* startLayout = new QHBoxLayout(startRow);
+    auto* startLayout = new FoldingRow(startRow);
     startLayout->setContentsMargins(0, 0, 0, 0);
     startLayout->setSpacing(20);
     card_ = new NewProjectCard(app, startRow);
@@ -101,8 +101,6 @@ HomeView::HomeView(AppModel& app, std::shared_ptr<FileRevealer> revealer, QWidge
     section_->setParent(content);
     column->addWidget(section_);
     column->addStretch(1);
-    scroll->setWidget(page);
-    screen->addWidget(scroll, 1);
 
     connect(&app, &AppModel::projectsChanged, this, [this] {
         rebuildProjects();

@@ -46,6 +46,17 @@ const Answer& answer(LanguageStep::Choice choice)
     return answers[int(choice)];
 }
 
+// `card` centred between stretches rather than by alignment, so its
+// wrapped text gets the height it needs at the card's own width.
+QHBoxLayout* centred(QWidget* card)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card);
+    row->addStretch(1);
+    return row;
+}
+
 bool isMenuExcluded(const std::string& id) { return id == "hinglish" || id == "hindi" || id == "en"; }
 
 // An answer: badge, title and subtitle, engine tag and mark.
@@ -68,8 +79,9 @@ public:
         row->addWidget(badge_);
         auto* titles = new QVBoxLayout;
         titles->setSpacing(2);
-        titles->addWidget(ui::kit::label(QString::fromUtf8(a.title), 14, QFont::DemiBold, Theme::ink, this));
-        titles->addWidget(ui::kit::label(QString::fromUtf8(a.subtitle), 12, QFont::Normal, Theme::secondaryText, this));
+        // Wrapped where the card narrows to a narrow window, so the mark keeps its place.
+        titles->addWidget(ui::kit::wrapLabel(QString::fromUtf8(a.title), 14, QFont::DemiBold, Theme::ink, this));
+        titles->addWidget(ui::kit::wrapLabel(QString::fromUtf8(a.subtitle), 12, QFont::Normal, Theme::secondaryText, this));
         row->addLayout(titles);
         row->addStretch(1);
         row->addWidget(ui::kit::label(QString::fromUtf8(a.engine), 11, QFont::Normal, Theme::secondaryText, this));
@@ -84,6 +96,7 @@ public:
     // font at hand (a push button otherwise sizes itself for its own text).
     QSize sizeHint() const override { return layout()->totalSizeHint().expandedTo({0, 64}); }
     QSize minimumSizeHint() const override { return layout()->totalMinimumSize().expandedTo({0, 64}); }
+    int heightForWidth(int width) const override { return std::max(64, layout()->totalHeightForWidth(width)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -146,15 +159,16 @@ LanguageStep::LanguageStep(AppModel& app, std::function<void()> back, std::funct
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 4, 0, 4);
     rows->setSpacing(0);
-    // At least 560 wide, wider when large text needs it.
-    rows->addSpacerItem(new QSpacerItem(560, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    // 560 wide, wider when large text needs it, narrower only where the
+    // window is: the answers' text then wraps.
+    rows->addSpacerItem(new QSpacerItem(560, 0, QSizePolicy::Preferred, QSizePolicy::Fixed));
     for (Choice c : choices) {
         if (c != Choice::english) rows->addWidget(new ui::RowDivider(list));
         rows_[int(c)] = new AnswerRow(answer(c), list);
         connect(rows_[int(c)], &QPushButton::clicked, this, [this, c] { select(c); });
         rows->addWidget(rows_[int(c)]);
     }
-    content->addWidget(list, 0, Qt::AlignHCenter);
+    content->addLayout(centred(list));
 
     auto* extras = new QWidget(this);
     extras->setMinimumHeight(60);
@@ -226,13 +240,7 @@ LanguageStep::LanguageStep(AppModel& app, std::function<void()> back, std::funct
                                       download_);
     keepsGoing->setWordWrap(true);
     card->addWidget(keepsGoing);
-    // Centred between stretches rather than by alignment, so the card's
-    // wrapped note gets the height it needs at the card's own width.
-    auto* centred = new QHBoxLayout;
-    centred->addStretch(1);
-    centred->addWidget(download_);
-    centred->addStretch(1);
-    extrasColumn->addLayout(centred);
+    extrasColumn->addLayout(centred(download_));
     content->addWidget(extras);
     content->addStretch(1);
 

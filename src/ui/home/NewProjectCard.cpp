@@ -122,7 +122,8 @@ NewProjectCard::NewProjectCard(AppModel& app, QWidget* parent) : ui::PanelCard(1
     grid->addWidget(rowLabel(QStringLiteral("Caption style"), this), 2, 0);
     grid->addWidget(style_, 2, 1, Qt::AlignLeft);
 
-    script_ = new QPushButton(this);
+    // Reads as its neighbours do: the name at the left, the chevron at the right end.
+    script_ = new ChooserButton(this);
     script_->setFixedWidth(220);
     script_->setToolTip(tr("Which letters captions use (English letters, Devanagari…)"));
     connect(script_, &QPushButton::clicked, this, &NewProjectCard::showScripts);
@@ -180,7 +181,7 @@ void NewProjectCard::refresh()
     language_->setOptions(languageOptions(app_));
     language_->setSelection(whisper ? app_.whisperLanguageID() : app_.localeID());
     style_->setSelection(app_.startStyleID());
-    script_->setText(QString::fromStdString(CaptionLanguage::find(app_.captionLanguageID()).name) + QStringLiteral("  \u21F5"));
+    script_->setText(QString::fromStdString(CaptionLanguage::find(app_.captionLanguageID()).name));
     note_->setText(whisper ? QStringLiteral("Whisper runs on this computer: best for Hindi, Hinglish and 20+ languages.")
                            : QStringLiteral("Built-in: fast and built into this computer. Speaking Hinglish or Hindi? Use Whisper."));
     const bool offer = whisper && !app_.whisperInstalled();

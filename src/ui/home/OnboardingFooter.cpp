@@ -122,8 +122,9 @@ QVBoxLayout* stepColumn(QWidget& step, int spacing, const QString& title, const 
     content->addStretch(1);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(8);
-    QLabel* titleLabel = ui::kit::label(title, 30, QFont::DemiBold, Theme::ink, &step);
-    QLabel* subtitleLabel = ui::kit::label(subtitle, 14, QFont::Normal, Theme::secondaryText, &step);
+    // Wrapped where the window is narrower than a line of them.
+    QLabel* titleLabel = ui::kit::wrapLabel(title, 30, QFont::DemiBold, Theme::ink, &step);
+    QLabel* subtitleLabel = ui::kit::wrapLabel(subtitle, 14, QFont::Normal, Theme::secondaryText, &step);
     for (QLabel* label : {titleLabel, subtitleLabel}) {
         label->setAlignment(Qt::AlignCenter);
         heading->addWidget(label);

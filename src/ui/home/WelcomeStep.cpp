@@ -184,8 +184,15 @@ QHBoxLayout* centred(QWidget* widget)
     return row;
 }
 
+// Fully opaque, a widget loses its effect: an effect keeps drawing the
+// last picture it took of its widget at the place the widget had on screen
+// then, so once the page scrolled the picture would stay behind.
 void setOpacity(QWidget* widget, double opacity)
 {
+    if (opacity >= 1) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
     if (!effect) {
         effect = new QGraphicsOpacityEffect(widget);

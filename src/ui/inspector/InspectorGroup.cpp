@@ -41,6 +41,8 @@ InspectorGroup::InspectorGroup(const QString& title, QWidget* accessory, QWidget
 
 void InspectorGroup::addRow(QWidget* row) { rows_->addWidget(row); }
 
+void InspectorGroup::addCaptionNote(QWidget* note) { static_cast<QVBoxLayout*>(layout())->insertWidget(1, note); }
+
 QString InspectorGroup::title() const { return title_->text(); }
 
 }  // namespace vt::ui

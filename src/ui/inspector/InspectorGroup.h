@@ -15,6 +15,9 @@ public:
     explicit InspectorGroup(const QString& title, QWidget* accessory = nullptr, QWidget* parent = nullptr);
     // Appends a row to the card.
     void addRow(QWidget* row);
+    // Puts a note under the caption line, beside the accessory that it
+    // answers for, above the card.
+    void addCaptionNote(QWidget* note);
     QVBoxLayout* rows() const { return rows_; }
     QString title() const;
 

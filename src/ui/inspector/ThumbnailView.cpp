@@ -171,10 +171,13 @@ QWidget* ThumbnailView::buildDesign()
     parts_.preview->setMinimumWidth(1);
     parts_.preview->installEventFilter(this);
     parts_.design->addRow(parts_.preview);
+    // Why a save failed shows under Save PNG…, where the eye is after the
+    // click, not under the preview, which may run below the panel's end.
     parts_.saveError = kit::label({}, 12, QFont::Normal, QColor(Qt::red), parts_.design);
     parts_.saveError->setWordWrap(true);
-    parts_.saveError->setContentsMargins(12, 0, 12, 8);
-    parts_.design->addRow(parts_.saveError);
+    parts_.saveError->setContentsMargins(4, 0, 4, 0);
+    parts_.saveError->hide();
+    parts_.design->addCaptionNote(parts_.saveError);
     return parts_.design;
 }
 
@@ -240,11 +243,13 @@ void ThumbnailView::savePng()
     const auto where = askWhere_(QString::fromStdString(editor_.project().name) + QStringLiteral("-thumbnail.png"));
     if (!where) return;
     parts_.saveError->clear();
+    parts_.saveError->hide();
     try {
         if (editor_.saveThumbnail(*where)) PanelFolders::rememberSaved(*where, "png");
     } catch (const std::exception& e) {
         // A file that could not be written is said so, never passed over.
         parts_.saveError->setText(QString::fromUtf8(e.what()));
+        parts_.saveError->show();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/home/WelcomeBackView.h"
 #include "ui/shorts/ClipsView.h"
 #include "ui/theme/Motion.h"
+#include "ui/theme/WarningAlert.h"
 #include "ui/theme/WindowChrome.h"
 
 #include <QGraphicsOpacityEffect>
@@ -168,8 +169,7 @@ void RootView::showAlert()
         return;
     }
     if (!alert_) {
-        alert_ = new QMessageBox(QMessageBox::Warning, tr("Something went wrong"), tr("Something went wrong"), QMessageBox::NoButton, this);
-        alert_->addButton(tr("OK"), QMessageBox::RejectRole);
+        alert_ = new ui::WarningAlert(tr("Something went wrong"), tr("Something went wrong"), this);
         connect(alert_, &QMessageBox::finished, this, [this] {
             alert_->deleteLater();
             alert_ = nullptr;

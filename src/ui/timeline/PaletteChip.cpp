@@ -41,7 +41,7 @@ PaletteChip::PaletteChip(QString title, QString icon, QColor tint, Look look,
     if (drop_ && look_ == Look::toolbar)
         setToolTip(title + QStringLiteral(": click to add at the playhead, or drag onto the timeline"));
     setSizePolicy(look_ == Look::palette ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // A palette chip shrinks its title, then shortens it, to its cell.
+    // A palette chip shortens its title to its cell.
     if (look_ == Look::palette) setProperty(fitsOwnTextProperty, true);
 }
 
@@ -82,11 +82,9 @@ void PaletteChip::paintEvent(QPaintEvent*)
         // The palette's chips keep one shade; only the toolbar's lighten.
         p.fillPath(back, inkAt(0.06));
         TimelineIcons::draw(p, icon_, QRectF(8, r.center().y() - 8, 16, 16), tint_);
-        QFont f = TimelineMetrics::font(11.5, QFont::Medium);
+        // At its size, as its neighbours' titles are; shortened where cut.
+        const QFont f = TimelineMetrics::font(11.5, QFont::Medium);
         const QRectF text(30, 0, r.width() - 38, r.height());
-        // Shrinks to 80 % before it is cut, never wrapping.
-        if (QFontMetricsF(f).horizontalAdvance(this->text()) > text.width())
-            f.setPointSizeF(std::max(11.5 * 0.8, 11.5 * text.width() / QFontMetricsF(f).horizontalAdvance(this->text())));
         p.setFont(f);
         p.setPen(QColor(Theme::ink));
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,

@@ -4,6 +4,7 @@
 #include "ui/inspector/CompactButton.h"
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/LineStyleMenu.h"
+#include "ui/inspector/StepSlider.h"
 #include "ui/inspector/TimeFormat.h"
 #include "ui/theme/Theme.h"
 #include "ui/timeline/LaneHeaders.h"
@@ -141,6 +142,18 @@ void SoundBar::setLevel(EditorModel& editor, const Uuid& id, double db)
     editor.timelineChanged();
 }
 
+void SoundBar::stepLevel(EditorModel& editor, const Uuid& id, int direction)
+{
+    if (!editor.project().sounds) return;
+    for (const SoundClip& s : *editor.project().sounds) {
+        if (s.id != id) continue;
+        const double next = ui::steppedValue(s.volume.db, direction, 1, 0, 0, -40, 6);
+        if (next == s.volume.db) return;
+        editor.pushUndo();
+        return setLevel(editor, id, next);
+    }
+}
+
 void SoundBar::setFade(EditorModel& editor, const Uuid& id, bool fadeIn, double seconds)
 {
     const auto& sounds = editor.project().sounds;
@@ -167,8 +180,11 @@ SoundBar::SoundBar(EditorModel& editor, const SoundClip& sound, QWidget* parent)
     divider->setFixedHeight(16);
     layout->addWidget(divider);
     layout->addWidget(ui::kit::label(QStringLiteral("Volume"), 11, QFont::Normal, Theme::secondaryText, this));
-    // The slider works in tenths of a decibel so it moves continuously.
-    auto* slider = new QSlider(Qt::Horizontal, this);
+    // The slider works in tenths of a decibel so a drag moves smoothly; a
+    // notch or an arrow key moves the level by the whole decibel it is
+    // written in, so every such step shows; the bar is built again with it.
+    const Uuid id = sound.id;
+    auto* slider = new ui::StepSlider([&editor, id](int direction) { stepLevel(editor, id, direction); }, this);
     slider->setRange(-400, 60);
     slider->setValue(int(std::lround(sound.volume.db * 10)));
     slider->setFixedWidth(90);
@@ -176,9 +192,8 @@ SoundBar::SoundBar(EditorModel& editor, const SoundClip& sound, QWidget* parent)
     auto* level = ui::kit::label(levelText(sound.volume.db), 11, QFont::Normal, Theme::secondaryText, this);
     level->setFixedWidth(40);
     layout->addWidget(level);
-    const Uuid id = sound.id;
     // One undo step per gesture, recorded before its first change: a drag of
-    // the handle, or each step from a click on the groove or a key.
+    // the handle, or each step from a click on the groove or a page key.
     auto recorded = std::make_shared<bool>(false);
     const auto record = [&editor, recorded] {
         if (*recorded) return;

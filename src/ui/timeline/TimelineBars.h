@@ -44,6 +44,9 @@ public:
     static QString fadeTitle(const QString& title, double seconds);
     // Moves the sound's base level and every point by the same step.
     static void setLevel(EditorModel& editor, const Uuid& id, double db);
+    // Moves the level one whole decibel up (+1) or down (-1) from the one
+    // shown, as one undo step; nothing past -40 or +6.
+    static void stepLevel(EditorModel& editor, const Uuid& id, int direction);
     static void setFade(EditorModel& editor, const Uuid& id, bool fadeIn, double seconds);
 };
 

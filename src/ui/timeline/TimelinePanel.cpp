@@ -18,6 +18,7 @@
 #include <QNativeGestureEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -323,6 +324,10 @@ void TimelinePanel::refreshBar()
         return;
     }
     shown_ = want;
+    // A key or a notch on the bar's slider builds the bar again; the new
+    // slider keeps the keyboard, so the next key moves it on.
+    const bool sliderFocused = bar_ && qobject_cast<QSlider*>(QApplication::focusWidget()) &&
+                               bar_->isAncestorOf(QApplication::focusWidget());
     if (bar_) {
         bar_->hide();
         bar_->deleteLater();
@@ -335,6 +340,10 @@ void TimelinePanel::refreshBar()
     else if (want.clip)
         bar_ = new ClipBar(editor_, *want.clip, this);
     if (bar_) column_->addWidget(bar_);
+    if (QSlider* slider = bar_ ? bar_->findChild<QSlider*>() : nullptr; slider && sliderFocused) {
+        bar_->show();  // a hidden widget takes no focus
+        slider->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace vt

@@ -1,7 +1,8 @@
 #pragma once
 // The shell's window on its home screen, or its editor on a project with
-// words and its tips put away; its shown buttons by their text; and a way
-// to let pending layouts and repaints run.
+// words and its tips put away; its shown buttons by their text; a turn of
+// the wheel as the window system delivers it; and a way to let pending
+// layouts and repaints run.
 
 #include "ShellRig.h"
 
@@ -14,8 +15,11 @@
 #include "ui/theme/Theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -29,6 +33,28 @@ inline void settle()
         QCoreApplication::processEvents();
     }
 }
+
+// A wheel turn at `inWindow` of `window`: `angle` eighths of a degree (120 a
+// notch), `pixels` as a touchpad gives them. It goes to the widget under the
+// pointer and up through its parents until one takes it. turnWheel turns
+// it at the centre of `over`.
+inline void turnWheelAt(QWidget& window, QPoint inWindow, QPoint angle, QPoint pixels = {})
+{
+    QWidget* target = window.childAt(inWindow);
+    if (!target) target = &window;
+    QWheelEvent event(target->mapFrom(&window, QPointF(inWindow)), window.mapToGlobal(QPointF(inWindow)), pixels, angle,
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+    settle();
+}
+
+inline void turnWheel(QWidget& over, QPoint angle, QPoint pixels = {})
+{
+    turnWheelAt(*over.window(), over.mapTo(over.window(), over.rect().center()), angle, pixels);
+}
+
+inline const QPoint kNotchDown(0, -120), kNotchUp(0, 120);
 
 // The home screen shown whole: the window on screen, its entrance played.
 inline bool showHome(Shell& shell)

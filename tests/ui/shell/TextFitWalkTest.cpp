@@ -105,9 +105,10 @@ const CaptionStyle& longestNamedLook()
 // name), each because what it shows is a name the user chose or a file name
 // of any length, each on one line: a project's card on the home screen, a
 // form menu's value, a look's card, an inspector row's value (the Included
-// rows, the hook text), the caption writing's name and the exported file's name.
-const QStringList kMayElide{"vt::ProjectCard",        "vt::FormChooser",    "vt::ui::StyleCard",
-                            "vt::ui::InspectorRow",   "captionWritingName", "exportedFileName"};
+// rows, the hook text), the caption writing's name and the exported file's
+// name; and the safe zones' labels, whose zones follow the picture's size.
+const QStringList kMayElide{"vt::ProjectCard",      "vt::FormChooser",    "vt::ui::StyleCard", "vt::ui::InspectorRow",
+                            "captionWritingName",   "exportedFileName",   "vt::ui::SafeAreaOverlay"};
 
 // The texts drawn cut at a side on purpose: the timeline draws the hook's
 // bar over the seconds the hook shows and its text clipped to the bar, so a

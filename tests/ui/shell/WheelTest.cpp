@@ -8,6 +8,7 @@
 #include "support/SliderKnob.h"
 #include "ui/editor/SubtitleList.h"
 #include "ui/editor/TranscriptDock.h"
+#include "ui/editor/TranscriptDockHeader.h"
 #include "ui/editor/WordChip.h"
 #include "ui/editor/WordList.h"
 #include "ui/inspector/BitrateRow.h"
@@ -15,40 +16,31 @@
 #include "ui/inspector/NumberField.h"
 #include "ui/inspector/StyleEditorView.h"
 #include "ui/inspector/ValueRow.h"
+#include "ui/timeline/TimelineBars.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolTip>
 #include <QSpontaneKeyEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace vt {
 namespace {
 
 using test::Shell;
 
-// A wheel turn at the centre of `over`: `angle` eighths of a degree (120 a
-// notch), `pixels` as a touchpad gives them. It goes to the widget under the
-// pointer and up through its parents until one takes it.
-void turnWheel(QWidget& over, QPoint angle, QPoint pixels = {})
-{
-    QWidget& window = *over.window();
-    const QPoint inWindow = over.mapTo(&window, over.rect().center());
-    QWidget* target = window.childAt(inWindow);
-    if (!target) target = &window;
-    QWheelEvent event(target->mapFrom(&window, QPointF(inWindow)), window.mapToGlobal(QPointF(inWindow)), pixels, angle,
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(target, &event);
-    test::settle();
-}
-
-const QPoint kNotchDown(0, -120), kNotchUp(0, 120);
+using test::kNotchDown;
+using test::kNotchUp;
+using test::turnWheel;
 
 TEST(Wheel, ANotchScrollsTheTranscriptByLinesInBothDockViews)
 {
@@ -283,6 +275,77 @@ TEST(Wheel, ANotchOrAnArrowKeyOnAFocusedSliderMovesItsFieldByOneShownStep)
         expectShown(before - row.step, "the left arrow");
         QTest::keyClick(slider, Qt::Key_Right);
         expectShown(before, "the right arrow");
+    }
+}
+
+// The sound bar's Volume and the transcript's pause threshold show whole
+// decibels and hundredths of a second: a notch, or an arrow key on the
+// focused Volume, moves them by one of those, so every step shows, and
+// each Volume step is one undo step.
+TEST(Wheel, ANotchOnTheVolumeOrThePauseSliderMovesItByTheStepItsTextShows)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 4);
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+    SoundClip sound;
+    sound.name = "Ding";
+    sound.duration = 2;
+    sound.fileDuration = 2;
+    editor.updateProject([&](Project& p) { p.sounds = std::vector{sound}; });
+    editor.timelineItemsChanged();
+    editor.setTranscriptMode(TranscriptMode::timeline);
+    editor.selectTimelineItem(TimelineItem{TimelineItem::Kind::sound, sound.id});
+    test::settle();
+
+    const auto volume = [&] { return editor.project().sounds->front().volume.db; };
+    // The bar is built again with each step; the one shown now.
+    const auto bar = [&]() -> SoundBar* {
+        for (SoundBar* shown : shell.window.findChildren<SoundBar*>())
+            if (shown->isVisible()) return shown;
+        return nullptr;
+    };
+    const auto levelShown = [&] {
+        for (QLabel* label : bar()->findChildren<QLabel*>())
+            if (label->text().endsWith(" dB") || label->text() == "off") return label->text().toStdString();
+        return std::string("no level");
+    };
+    ASSERT_TRUE(test::waitFor([&] { return bar() != nullptr; }));
+    clickToFocus(*bar()->findChild<QSlider*>());
+    struct Move {
+        const char* how;
+        std::optional<QPoint> notch;  // none: the left arrow key
+        double db;                    // the level after it
+    };
+    for (const Move& move : {Move{"a notch up", kNotchUp, 1}, Move{"a notch down", kNotchDown, 0}, Move{"the left arrow", {}, -1}}) {
+        const std::size_t depth = editor.undoDepth();
+        if (move.notch) turnWheel(*bar()->findChild<QSlider*>(), *move.notch);
+        else QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        test::settle();
+        EXPECT_DOUBLE_EQ(volume(), move.db) << move.how;
+        EXPECT_EQ(levelShown(), SoundBar::levelText(move.db).toStdString()) << move.how;
+        EXPECT_EQ(editor.undoDepth(), depth + 1) << move.how;
+        EXPECT_TRUE(bar()->findChild<QSlider*>()->hasFocus()) << move.how << ": the slider lost the keyboard";
+        if (move.db == 1) test::shoot("sound-volume-notch");
+    }
+
+    editor.setTranscriptMode(TranscriptMode::transcription);
+    editor.updateProject([](Project& p) {
+        p.trimPauses = true;
+        p.maxPause = 0.45;
+    });
+    editor.timelineChanged();
+    test::settle();
+    QSlider& pause = *shell.root.editorScreen()->dock()->header()->pauseSlider();
+    ASSERT_TRUE(test::waitFor([&] { return pause.isVisible(); }));
+    for (const auto& [angle, seconds, tip] : {std::tuple{kNotchUp, 0.46, "0.46s"}, std::tuple{kNotchDown, 0.45, "0.45s"}}) {
+        turnWheel(pause, angle);
+        EXPECT_NEAR(editor.project().maxPause, seconds, 1e-9);
+        EXPECT_EQ(pause.toolTip().toStdString(), std::string("Keep pauses up to ") + tip);
+        // The wheel closes a tip that was open; the value shows all the same.
+        EXPECT_TRUE(QToolTip::isVisible()) << tip << " is not shown";
+        EXPECT_EQ(QToolTip::text().toStdString(), pause.toolTip().toStdString());
+        if (seconds > 0.45) test::shoot("pause-notch");
     }
 }
 

@@ -1,0 +1,198 @@
+// The new-project card's choosers on the real window's home screen read
+// and answer as the drop-down lists users know: the row under the pointer
+// is lit, the arrow keys move the light from the search field, Return
+// picks and Escape closes; the chosen row's name is in ink with only its
+// checkmark in the accent, and no list scrolls sideways.
+#include "DrawnColours.h"
+#include "ShellScreens.h"
+#include "TextFit.h"
+
+#include "ui/home/FormChooser.h"
+#include "ui/home/HomeView.h"
+#include "ui/home/NewProjectCard.h"
+
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vt {
+namespace {
+
+using test::Shell;
+
+struct Chooser {
+    const char* name;
+    std::function<FormChooser*(NewProjectCard&)> find;
+    std::function<std::string(const AppModel&)> written;
+};
+
+// Both lists long enough for their search field.
+const std::vector<Chooser>& choosers()
+{
+    static const std::vector<Chooser> all{
+        {"Caption style", &NewProjectCard::styleChooser, &AppModel::startStyleID},
+        {"Spoken language", &NewProjectCard::languageChooser, &AppModel::whisperLanguageID},
+    };
+    return all;
+}
+
+NewProjectCard& homeCard(Shell& shell)
+{
+    shell.app.setEngine(TranscriptionEngine::whisper);
+    EXPECT_TRUE(test::showHome(shell));
+    return *shell.root.homeView()->newProjectCard();
+}
+
+// Opens the list and checks it lies whole on the screen, touching its
+// button from below or, where the screen ends first, from above.
+void open(FormChooser& chooser)
+{
+    // Brought into view first, as a user scrolls to it on a short screen.
+    for (QWidget* up = chooser.parentWidget(); up; up = up->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(up)) page->ensureWidgetVisible(&chooser);
+    chooser.click();
+    ASSERT_TRUE(test::waitFor([&] { return chooser.popup()->isVisible(); }));
+    test::settle();
+    const QRect list = chooser.popup()->frameGeometry();
+    const QRect button(chooser.mapToGlobal(QPoint()), chooser.size());
+    EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list)) << "list " << list.top() << ".." << list.bottom();
+    EXPECT_TRUE(list.top() > button.bottom() ? list.top() - button.bottom() <= 10 : button.top() - list.bottom() <= 10)
+        << "list " << list.top() << ".." << list.bottom() << ", button " << button.top() << ".." << button.bottom();
+}
+
+int chosenRow(const FormChooser& chooser)
+{
+    for (int i = 0; i < chooser.list()->count(); ++i)
+        if (chooser.list()->item(i)->data(Qt::UserRole).toString().toStdString() == chooser.selection()) return i;
+    return -1;
+}
+
+QRect rowRect(const FormChooser& chooser, int row) { return chooser.list()->visualItemRect(chooser.list()->item(row)); }
+
+// A lit row has the app's highlight fill, its text readable on it.
+void expectLit(FormChooser& chooser, int row, bool lit)
+{
+    const test::DrawnColours drawn = test::drawnColours(*chooser.list()->viewport(), rowRect(chooser, row).adjusted(6, 3, -6, -3));
+    if (lit) {
+        EXPECT_LT(test::distance(drawn.fill, QColor(Theme::accentFill).rgb()), 8) << "row " << row << " is not lit";
+        EXPECT_GE(test::contrast(drawn.fill, drawn.ink), 4.5) << "row " << row;
+    } else {
+        EXPECT_GT(test::distance(drawn.fill, QColor(Theme::accentFill).rgb()), 60) << "row " << row << " is lit";
+    }
+}
+
+TEST(HomeChoosers, TheRowUnderThePointerIsLitAndTheChosenNameIsInInk)
+{
+    Shell shell;
+    NewProjectCard& card = homeCard(shell);
+    for (const Chooser& c : choosers()) {
+        SCOPED_TRACE(c.name);
+        FormChooser& chooser = *c.find(card);
+        open(chooser);
+        QListWidget& list = *chooser.list();
+        // Names fit beside the up-and-down scroll bar: nothing to scroll sideways.
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+        int widest = 0;
+        for (int i = 0; i < list.count(); ++i) widest = std::max(widest, rowRect(chooser, i).right() + 1);
+        EXPECT_LE(widest, list.viewport()->width());
+
+        const int chosen = chosenRow(chooser);
+        ASSERT_GE(chosen, 0);
+        const int other = chosen > 0 ? chosen - 1 : chosen + 1;
+        expectLit(chooser, other, false);
+        // The pointer moves as the window system moves it, which may take a turn of the event loop.
+        QTest::mouseMove(list.viewport(), rowRect(chooser, other).center());
+        ASSERT_TRUE(test::waitFor([&] { return list.currentRow() == other; }));
+        test::settle();
+        expectLit(chooser, other, true);
+        expectLit(chooser, chosen, false);
+        test::shoot((std::string("home-") + c.name + "-list-pointer").c_str());
+
+        // The chosen row: the name in ink, only the checkmark in the accent.
+        const QRect row = rowRect(chooser, chosen);
+        const int check = list.fontMetrics().horizontalAdvance(QStringLiteral("\u2713")) + 8;
+        const QRgb nameInk = test::drawnColours(*list.viewport(), row.adjusted(10 + check, 2, -10, -2)).ink;
+        const QRgb checkInk = test::drawnColours(*list.viewport(), QRect(row.left() + 8, row.top() + 2, check, row.height() - 4)).ink;
+        const QRgb ink = QColor(Theme::ink).rgb(), accent = QColor(Theme::accent).rgb();
+        EXPECT_LT(test::distance(nameInk, ink), test::distance(nameInk, accent)) << QColor(nameInk).name().toStdString();
+        EXPECT_LT(test::distance(checkInk, accent), test::distance(checkInk, ink)) << QColor(checkInk).name().toStdString();
+        chooser.popup()->hide();
+    }
+}
+
+TEST(HomeChoosers, TheArrowKeysMoveTheLightFromTheSearchFieldAndReturnPicks)
+{
+    Shell shell;
+    NewProjectCard& card = homeCard(shell);
+    for (const Chooser& c : choosers()) {
+        SCOPED_TRACE(c.name);
+        FormChooser& chooser = *c.find(card);
+        open(chooser);
+        ASSERT_TRUE(chooser.searchField()->isVisible());
+        const int chosen = chosenRow(chooser);
+        ASSERT_GE(chosen, 0);
+        ASSERT_LT(chosen + 2, chooser.list()->count());
+        // The light starts from the chosen row.
+        EXPECT_EQ(chooser.list()->currentRow(), -1);
+        QTest::keyClick(chooser.searchField(), Qt::Key_Down);
+        QTest::keyClick(chooser.searchField(), Qt::Key_Down);
+        QTest::keyClick(chooser.searchField(), Qt::Key_Up);
+        EXPECT_EQ(chooser.list()->currentRow(), chosen + 1);
+        test::settle();
+        expectLit(chooser, chosen + 1, true);
+        test::shoot((std::string("home-") + c.name + "-list-keys").c_str());
+        const std::string wanted = chooser.list()->item(chosen + 1)->data(Qt::UserRole).toString().toStdString();
+        QTest::keyClick(chooser.searchField(), Qt::Key_Return);
+        EXPECT_FALSE(chooser.isOpen());
+        EXPECT_EQ(c.written(shell.app), wanted);
+
+        // A search narrows the list; the keys move within what it shows, and
+        // Escape closes the list without picking.
+        open(chooser);
+        QTest::keyClicks(chooser.searchField(), QStringLiteral("zzz-nothing"));
+        QTest::keyClick(chooser.searchField(), Qt::Key_Down);
+        QTest::keyClick(chooser.searchField(), Qt::Key_Return);
+        EXPECT_TRUE(chooser.isOpen());
+        QTest::keyClick(chooser.searchField(), Qt::Key_Escape);
+        EXPECT_FALSE(chooser.isOpen());
+        EXPECT_EQ(c.written(shell.app), wanted);
+        chooser.setQuery(QString());
+    }
+}
+
+// The caption writing's button reads as its neighbours: its name starts
+// where theirs do and its chevron ends where theirs do.
+TEST(HomeChoosers, CaptionsWrittenInPutsItsNameLeftAndItsChevronRight)
+{
+    Shell shell;
+    NewProjectCard& card = homeCard(shell);
+    test::settle();
+    QWidget& window = shell.window;
+    struct Edges {
+        std::optional<int> nameLeft, chevronRight;
+    };
+    const auto edges = [&](QWidget& button) {
+        Edges out;
+        const QRect box(button.mapTo(&window, QPoint()), button.size());
+        for (const test::DrawnText& drawn : test::drawnTexts(window)) {
+            if (drawn.widget != &button) continue;
+            if (drawn.text == QStringLiteral("\u21F5")) out.chevronRight = box.right() - int(drawn.ink.right());
+            else out.nameLeft = int(drawn.ink.left()) - box.left();
+        }
+        return out;
+    };
+    test::shoot("home-card-choosers");
+    const Edges style = edges(*card.styleChooser()), script = edges(*card.scriptButton());
+    ASSERT_TRUE(style.nameLeft && style.chevronRight);
+    ASSERT_TRUE(script.chevronRight) << "no chevron of its own at the right end";
+    ASSERT_TRUE(script.nameLeft);
+    EXPECT_NEAR(*script.nameLeft, *style.nameLeft, 3);
+    EXPECT_NEAR(*script.chevronRight, *style.chevronRight, 1);
+}
+
+}  // namespace
+}  // namespace vt

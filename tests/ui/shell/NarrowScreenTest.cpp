@@ -1,0 +1,114 @@
+// The onboarding's language step and the home page on the real window keep
+// to the window's width. The ctest entries "NarrowScreen.*" run them on a
+// 1024 x 700 screen with text half again as large, scaled as a desktop's
+// 150 % makes it and unscaled as a large-text setting makes it; on the
+// tests' usual screen they only show that the screens fit there too.
+#include "ShellScreens.h"
+#include "TextFit.h"
+
+#include "../home/HomeTestSupport.h"
+#include "ui/home/ContinueCard.h"
+#include "ui/home/HomeView.h"
+#include "ui/home/LanguageStep.h"
+#include "ui/home/NewProjectCard.h"
+#include "ui/home/OnboardingView.h"
+#include "ui/home/PhonePreview.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace vt {
+namespace {
+
+// Its heading and subtitle wrap and its card narrows, so no text and no
+// answer's mark lies past the right edge, with no answer chosen and with the
+// answers that show more below.
+TEST(NarrowScreen, TheLanguageStepKeepsToTheWindowsWidth)
+{
+    test::IsolatedHome home;
+    AppModel app{test::heldDownload()};
+    MainWindow window{app};
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kHangCapMs));
+    auto* onboarding = qobject_cast<OnboardingView*>(window.rootView()->startScreen());
+    ASSERT_TRUE(onboarding);
+    onboarding->go(1);
+    ASSERT_TRUE(test::waitFor([&] { return !onboarding->stepView()->graphicsEffect(); }));
+    auto* step = qobject_cast<LanguageStep*>(onboarding->stepView());
+    ASSERT_TRUE(step);
+    auto* area = step->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    SCOPED_TRACE("window " + std::to_string(window.width()) + " wide");
+    using Choice = LanguageStep::Choice;
+    for (std::optional<Choice> answer : {std::optional<Choice>(), std::optional(Choice::hinglish), std::optional(Choice::other)}) {
+        SCOPED_TRACE(answer ? step->row(*answer)->accessibleName().toStdString() : "no answer");
+        if (answer) step->row(*answer)->click();
+        test::settle();
+        test::shoot("language-step");
+        QWidget& view = *area->viewport();
+        EXPECT_LE(area->widget()->width(), view.width());
+        for (Choice c : LanguageStep::choices) {
+            const QRect row(step->row(c)->mapTo(&view, QPoint()), step->row(c)->size());
+            EXPECT_GE(row.left(), 0);
+            EXPECT_LE(row.right(), view.width() - 1) << step->row(c)->accessibleName().toStdString();
+        }
+        const QStringList misfits = test::textMisfits();
+        EXPECT_TRUE(misfits.isEmpty()) << misfits.join("\n").toStdString();
+    }
+}
+
+// Its welcome lines wrap and, where the new-project card and the column
+// beside it do not both fit, that column goes below the card; nothing
+// scrolls sideways, with no project (the welcome and the preview) and with
+// one (the card to continue it and the project list).
+TEST(NarrowScreen, TheHomePageKeepsToTheWindowsWidth)
+{
+    for (bool withProject : {false, true}) {
+        SCOPED_TRACE(withProject ? "one project" : "no project");
+        test::Shell shell;
+        if (withProject) {
+            Project project;
+            project.name = "Trip";
+            project.videoPath = test::makeClip(shell.home.dir / "trip.mp4", std::nullopt, 1).string();
+            project.sourceDuration = 1;
+            ProjectStore::save(project);
+            shell.app.enterProjects();
+        }
+        ASSERT_TRUE(test::showHome(shell));
+        test::settle();
+        test::shoot(withProject ? "home-project" : "home-empty");
+        auto* area = shell.root.homeView()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(area);
+        SCOPED_TRACE("window " + std::to_string(shell.window.width()) + " wide");
+        EXPECT_LE(area->widget()->width(), area->viewport()->width());
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        HomeView& homeView = *shell.root.homeView();
+        QWidget& page = *area->widget();
+        const auto inPage = [&](const QWidget* w) { return QRect(w->mapTo(&page, QPoint()), w->size()); };
+        const QRect card = inPage(homeView.newProjectCard());
+        const QRect beside = withProject ? inPage(homeView.continueCard()) : inPage(homeView.startPreview());
+        EXPECT_FALSE(card.intersects(beside));
+        EXPECT_LE(beside.right(), page.width() - 1);
+        if (withProject) {
+            EXPECT_LT(std::max(card.bottom(), beside.bottom()), inPage(homeView.projectsSection()).top());
+        }
+        // With text of the usual size even the small screen holds them side by side.
+        if (!qEnvironmentVariableIsSet("QT_FONT_DPI")) {
+            EXPECT_EQ(beside.top(), card.top());
+        }
+        if (std::getenv("VT_WINDOW_SHOTS")) {  // and the page's end, where a folded row puts its second part
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            test::shoot(withProject ? "home-project-end" : "home-empty-end");
+        }
+        // A form menu's value and a project's name may shorten, as anywhere.
+        const QStringList misfits = test::textMisfits({"vt::FormChooser", "vt::ProjectCard"});
+        EXPECT_TRUE(misfits.isEmpty()) << misfits.join("\n").toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vt

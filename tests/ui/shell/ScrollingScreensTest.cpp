@@ -1,0 +1,306 @@
+// The screens whose page scrolls (the welcome, onboarding's steps, the
+// returning user's welcome, processing and home) move as one under the
+// wheel: after a notch, what the window shows is what a fresh paint of it
+// shows at that position, in every part of the page.
+#include "DrawnColours.h"
+#include "ShellScreens.h"
+
+#include "ui/home/HomeView.h"
+#include "ui/home/ProjectCells.h"
+#include "ui/home/OnboardingView.h"
+#include "ui/home/Spinner.h"
+#include "ui/home/WelcomeStep.h"
+
+#include <QAbstractAnimation>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace vt {
+namespace {
+
+using test::Shell;
+
+// The shown scroll area that holds the current screen's page.
+QScrollArea* pageArea(RootView& root)
+{
+    for (QScrollArea* area : root.findChildren<QScrollArea*>())
+        if (area->isVisible() && area->viewport()->width() > root.width() / 2) return area;
+    return nullptr;
+}
+
+// Nothing on the window moves by itself any more: screen fades, step
+// slides and welcome entrances have played to their ends.
+bool still(RootView& root)
+{
+    if (root.isFading()) return false;
+    for (QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running) return false;
+    for (WelcomeStep* step : root.findChildren<WelcomeStep*>())
+        if (step->isVisible() && step->entrance()->currentTime() < step->entrance()->duration()) return false;
+    return true;
+}
+
+// Counts the paints a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// What the window shows on screen now.
+QImage onScreen(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Paints every widget of the window afresh, as a change of look does, and
+// waits until the page in `area` has been painted.
+void repaintAll(QWidget& window, QScrollArea& area)
+{
+    PaintCount paints(*area.viewport());
+    window.update();
+    for (QWidget* widget : window.findChildren<QWidget*>()) widget->update();
+    ASSERT_TRUE(test::waitFor([&] { return paints.count > 0; }));
+    test::settle();
+}
+
+// Where the page in `area` as the window shows it differs from a fresh
+// paint of it; spinners, which turn on their own, left out. Empty when the
+// two agree.
+std::string staleParts(QWidget& window, QScrollArea& area)
+{
+    const QImage shown = onScreen(window);
+    repaintAll(window, area);
+    const QImage fresh = onScreen(window);
+    if (shown.size() != fresh.size()) return "the window's picture is " + std::to_string(shown.width()) + " px wide, a fresh one " + std::to_string(fresh.width());
+    QRegion turning;
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        if (dynamic_cast<Spinner*>(widget) && widget->isVisible()) turning += QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    const double ratio = double(fresh.width()) / window.width();
+    const QRect page(area.viewport()->mapTo(&window, QPoint(0, 0)), area.viewport()->size());
+    std::map<QWidget*, int> off;
+    for (int y = page.top(); y <= page.bottom(); ++y)
+        for (int x = page.left(); x <= page.right(); ++x) {
+            if (turning.contains(QPoint(x, y))) continue;
+            const QPoint pixel(int(x * ratio), int(y * ratio));
+            if (test::distance(shown.pixel(pixel), fresh.pixel(pixel)) <= 40) continue;
+            QWidget* under = window.childAt(x, y);
+            ++off[under ? under : &window];
+        }
+    std::ostringstream out;
+    for (const auto& [widget, pixels] : off) {
+        out << pixels << " px of a " << widget->metaObject()->className();
+        if (auto* label = qobject_cast<QLabel*>(widget)) out << " \"" << label->text().left(30).toStdString() << "\"";
+        out << "; ";
+    }
+    return out.str();
+}
+
+struct ScrollingScreen {
+    const char* name;
+    std::function<void(Shell&)> show;
+    // Brings what the pointer rests on into view and gives it; the page's
+    // middle when null.
+    std::function<QWidget*(Shell&, QScrollArea&)> pointAt = nullptr;
+};
+
+OnboardingView* onboardingOn(Shell& shell, int step)
+{
+    shell.app.setScreen(Screen::onboarding);
+    auto* onboarding = qobject_cast<OnboardingView*>(shell.root.startScreen());
+    if (onboarding && step > 0) onboarding->go(step);
+    return onboarding;
+}
+
+// Saves `count` projects on short talks.
+void saveTalks(Shell& shell, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        Project project;
+        project.name = "Talk " + std::to_string(n);
+        project.videoPath = (shell.home.dir / (project.name + ".mp4")).string();
+        ProjectStore::save(project);
+    }
+}
+
+// The home page with the projects saved so far, as a grid or a list.
+void showHome(Shell& shell, bool list)
+{
+    shell.app.enterProjects();
+    if (HomeView* home = shell.root.homeView()) home->setShowsList(list);
+}
+
+const ScrollingScreen kScreens[] = {
+    {"welcome-step", [](Shell& s) { onboardingOn(s, 0); }},
+    {"language-step", [](Shell& s) { onboardingOn(s, 1); }},
+    {"ready-step", [](Shell& s) { onboardingOn(s, 2); }},
+    {"welcome-page", [](Shell& s) { s.app.setScreen(Screen::welcome); }},
+    {"processing", [](Shell& s) { s.app.setScreen(Screen::processing); }},
+    {"home", [](Shell& s) {
+         saveTalks(s, 12);  // enough to fill more than the window
+         showHome(s, false);
+     }},
+    {"home-list", [](Shell& s) { showHome(s, true); },
+     [](Shell& s, QScrollArea& area) -> QWidget* {
+         // A row in the middle of the page, lit by the pointer.
+         ProjectRow* row = s.root.homeView()->row(s.root.homeView()->shown().front().id);
+         area.ensureWidgetVisible(row, 0, area.viewport()->height() / 2);
+         return row;
+     }},
+};
+
+// Shows `screen` and waits until nothing on it moves; its page area.
+QScrollArea* showStill(Shell& shell, const ScrollingScreen& screen)
+{
+    screen.show(shell);
+    if (!test::waitFor([&] { return pageArea(shell.root) && still(shell.root); })) return nullptr;
+    test::settle();  // a change of the page's rows lays out its nested parts in turn
+    return pageArea(shell.root);
+}
+
+// How far the page in `area` has to scroll as its content stands now: its
+// height at the viewport's width beyond the viewport's.
+int neededScroll(QScrollArea& area)
+{
+    QWidget& page = *area.widget();
+    const int width = area.viewport()->width();
+    const int height = page.hasHeightForWidth() ? page.heightForWidth(width) : page.minimumSizeHint().height();
+    return std::max(0, std::max(height, page.minimumSizeHint().height()) - area.viewport()->height());
+}
+
+// With VT_WINDOW_SHOTS, the page after each of two notches, in both looks.
+void shootNotches(QScrollArea& area, const std::string& name)
+{
+    if (!std::getenv("VT_WINDOW_SHOTS")) return;
+    for (const char* look : {"light", "dark"}) {
+        Appearances::apply(look);
+        area.verticalScrollBar()->setValue(0);
+        test::settle();
+        for (int notch = 1; notch <= 2; ++notch) {
+            test::turnWheel(*area.viewport(), test::kNotchDown);
+            test::shootAs((name + "-notch" + std::to_string(notch)).c_str(), look);
+        }
+    }
+    Appearances::apply("system");
+    area.verticalScrollBar()->setValue(0);
+}
+
+// With VT_WINDOW_SHOTS, the welcome pages as the window on its screen shows
+// them after one and two notches, for a person to look at.
+TEST(ScrollingScreens, WelcomePagesAfterNotchesShots)
+{
+    if (!std::getenv("VT_WINDOW_SHOTS")) GTEST_SKIP() << "set VT_WINDOW_SHOTS to save the shots";
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    for (const ScrollingScreen& screen : kScreens) {
+        QScrollArea* area = showStill(shell, screen);
+        ASSERT_TRUE(area) << screen.name;
+        if (std::string_view(screen.name).starts_with("welcome") && area->verticalScrollBar()->maximum() > 0) shootNotches(*area, screen.name);
+        else test::shoot(screen.name);
+    }
+}
+
+TEST(ScrollingScreens, ANotchMovesEveryPartOfThePageByOneAmount)
+{
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    test::settle();  // the window has fitted itself to its screen
+    // As a small screen leaves it: short enough that every page scrolls.
+    shell.root.setMinimumSize(0, 0);
+    test::settle();  // the window's own least size follows
+    shell.window.resize(1024, 560);
+    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == QSize(1024, 560); }));
+
+    for (const ScrollingScreen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        QScrollArea* shown = showStill(shell, screen);
+        ASSERT_TRUE(shown);
+        QScrollArea& area = *shown;
+        QScrollBar& bar = *area.verticalScrollBar();
+        ASSERT_GT(bar.maximum(), 2 * bar.singleStep()) << "the page must scroll for this test";
+        // The pointer rests where the wheel turns, over whatever lies there.
+        QWidget& under = screen.pointAt ? *screen.pointAt(shell, area) : *area.viewport();
+        const QPoint pointer = under.mapTo(&shell.window, under.rect().center());
+        QTest::mouseMove(shell.window.windowHandle(), pointer);
+        test::settle();
+        PaintCount paints(*area.viewport());
+        for (int notch = 1; notch <= 2; ++notch) {
+            const int before = bar.value(), painted = paints.count;
+            test::turnWheelAt(shell.window, pointer, test::kNotchDown);
+            // A hand on the mouse twitches, so what the pointer lights changes
+            // as the page moves.
+            QTest::mouseMove(shell.window.windowHandle(), pointer + QPoint(notch, 0));
+            ASSERT_GT(bar.value(), before);
+            ASSERT_TRUE(test::waitFor([&] { return paints.count > painted; }));
+            test::settle();
+            EXPECT_EQ(staleParts(shell.window, area), "") << "after " << notch << " notch(es), " << bar.value() << " px down";
+        }
+    }
+}
+
+// At the size the window takes on its screen, a page shows a scroll bar
+// only where its content is taller than the room for it, and the bar
+// scrolls exactly the part that does not fit. A page only a few pixels too
+// tall gives up some of its empty margins instead of showing a bar that
+// hardly moves.
+TEST(ScrollingScreens, AScrollBarOnlyWhereThePageIsTaller)
+{
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    for (const ScrollingScreen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        QScrollArea* area = showStill(shell, screen);
+        ASSERT_TRUE(area);
+        QScrollBar& bar = *area->verticalScrollBar();
+        const QMargins margins = area->widget()->layout()->contentsMargins();
+        EXPECT_EQ(bar.maximum(), neededScroll(*area));
+        EXPECT_EQ(bar.isVisible(), bar.maximum() > 0) << "the page is " << area->widget()->height() << " px tall in " << area->viewport()->height() << " px";
+        if (bar.isVisible()) {
+            EXPECT_GT(bar.maximum(), (margins.top() + margins.bottom()) / 2) << "a bar for what the margins could give";
+        }
+    }
+}
+
+// A home page of a few projects that is only a little taller than the
+// window leaves it gives up some of its empty margins and shows all of its
+// content without a bar.
+TEST(ScrollingScreens, AHomePageBarelyTallerThanItsRoomShowsNoBar)
+{
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    test::settle();  // the window has fitted itself to its screen
+    QScrollArea* area = showStill(shell, {"home", [](Shell& s) {
+                                              saveTalks(s, 3);
+                                              showHome(s, false);
+                                          }});
+    ASSERT_TRUE(area);
+    QWidget& page = *area->widget();
+    const int tall = page.heightForWidth(area->contentsRect().width());
+    shell.root.setMinimumSize(0, 0);
+    test::settle();  // the window's own least size follows
+    const QSize size(shell.window.width(), shell.window.height() + tall - 10 - area->viewport()->height());
+    shell.window.resize(size);
+    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == size; }));
+    test::settle();
+
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "a bar for 10 px in " << area->viewport()->height() << " px";
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(page.height(), page.heightForWidth(page.width())) << "the page is cut";
+}
+
+}  // namespace
+}  // namespace vt
