@@ -33,14 +33,28 @@ constexpr double kSmallText = 4.5;
 
 const char* const kLooks[] = {"light", "dark"};
 
+// Line `y` of `fills` is the smoothed edge of a fill on `ground`: a blend
+// of the ground on one side of it and the fill on the other. Scaled by a
+// half, a fill's edge falls across a pixel line; no text is drawn there.
+bool smoothedEdge(const std::vector<QRgb>& fills, std::size_t y, QRgb ground)
+{
+    if (y == 0 || y + 1 >= fills.size()) return false;
+    const auto between = [&](QRgb outer, QRgb inner) {
+        return test::distance(outer, ground) < 8 &&
+               test::distance(outer, fills[y]) + test::distance(fills[y], inner) < test::distance(outer, inner) + 4;
+    };
+    return between(fills[y - 1], fills[y + 1]) || between(fills[y + 1], fills[y - 1]);
+}
+
 // `text` reads on every line of the fill in `area` of `widget`, but on
-// lines of the plain `ground` (a list's rows that are not highlighted).
+// lines of the plain `ground` (a list's rows that are not highlighted) and
+// the fill's smoothed edges on it.
 void expectEveryLineCarries(QWidget& widget, QRect area, QColor text, std::optional<QColor> ground, const std::string& where)
 {
     const std::vector<QRgb> fills = test::rowFills(widget, area);
     ASSERT_FALSE(fills.empty()) << where << ": nothing drawn";
     for (std::size_t y = 0; y < fills.size(); ++y) {
-        if (ground && test::distance(fills[y], ground->rgb()) < 8) continue;
+        if (ground && (test::distance(fills[y], ground->rgb()) < 8 || smoothedEdge(fills, y, ground->rgb()))) continue;
         EXPECT_GE(test::contrast(fills[y], text.rgb()), kSmallText)
             << where << ", line " << y << ": " << text.name().toStdString() << " on " << QColor(fills[y]).name().toStdString();
     }
