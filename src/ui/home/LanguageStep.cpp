@@ -13,6 +13,7 @@
 #include "ui/theme/Theme.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -125,6 +126,14 @@ private:
     QLabel* mark_;
 };
 
+// The download's count, `share` of the model fetched (0 to 1).
+QString percentText(double share)
+{
+    return QCoreApplication::translate("vt::LanguageStep", "%1% of %2")
+        .arg(static_cast<long long>(std::trunc(share * 100)))
+        .arg(QStringLiteral("574 MB"));
+}
+
 }  // namespace
 
 std::optional<std::string> LanguageStep::englishLocale(const std::vector<std::string>& locales, const std::string& current)
@@ -229,6 +238,10 @@ LanguageStep::LanguageStep(AppModel& app, std::function<void()> back, std::funct
     head->addWidget(ui::kit::label(tr("Downloading Whisper model"), 12.5, QFont::Medium, Theme::ink, download_));
     head->addStretch(1);
     percent_ = ui::kit::label(QString(), 11.5, QFont::Normal, Theme::secondaryText, download_);
+    // Room for the widest count from the start: a count that grows a digit
+    // would otherwise be drawn cut until the row is laid out again.
+    percent_->setMinimumWidth(percent_->fontMetrics().horizontalAdvance(percentText(1.0)) + 1);
+    percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     head->addWidget(percent_);
     card->addLayout(head);
     bar_ = new QProgressBar(download_);
@@ -335,7 +348,7 @@ void LanguageStep::refresh()
     download_->setVisible(whisperAnswer && !app_.whisperInstalled() && progress.has_value());
     if (progress) {
         const double p = std::clamp(*progress, 0.0, 1.0);
-        percent_->setText(tr("%1% of %2").arg(static_cast<long long>(std::trunc(p * 100))).arg(QStringLiteral("574 MB")));
+        percent_->setText(percentText(p));
         bar_->setValue(int(std::lround(p * 1000)));
     }
 }
