@@ -128,7 +128,8 @@ void expectHoveredReads(QWidget& button, const std::function<bool()>& easedIn, c
 }
 
 // The home page's primary button and its choosers' lists, each with its
-// first row lit as the arrow keys light it, then the pointer over another.
+// first row lit (the list's current row, which the keys and the pointer
+// move), then the pointer over another.
 TEST(HighlightFills, HomePageReadsUnderThePointerAndWhereSelected)
 {
     Shell shell;

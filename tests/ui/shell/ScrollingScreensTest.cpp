@@ -102,8 +102,8 @@ std::string staleParts(QWidget& window, QScrollArea& area)
             ++off[under ? under : &window];
         }
     std::ostringstream out;
-    for (const auto& [widget, pixels] : off) {
-        out << pixels << " px of a " << widget->metaObject()->className();
+    for (const auto& [widget, count] : off) {
+        out << count << " px of a " << widget->metaObject()->className();
         if (auto* label = qobject_cast<QLabel*>(widget)) out << " \"" << label->text().left(30).toStdString() << "\"";
         out << "; ";
     }
