@@ -28,6 +28,9 @@ const QString kCheckmark = QStringLiteral("\u2713");
 // 26 high, taller where large text needs it.
 int rowHeight(const QFontMetrics& metrics) { return std::max(26, metrics.height() + 8); }
 
+// The list's height for `rows` rows, scrolling past 320.
+int listHeight(int rows, const QFontMetrics& metrics) { return std::min(rows * rowHeight(metrics) + 8, 320); }
+
 // A row of the list: the checkmark's column, then the name, shortened at
 // its end to the list's width. The lit row (the list's current one) gets
 // the app's highlight fill with its text on it; elsewhere the name is in
@@ -86,6 +89,9 @@ FormChooser::FormChooser(QString title, QWidget* parent) : ChooserButton(parent)
     column->addWidget(searchRow_);
     list_ = new QListWidget(popup_);
     list_->setFrameShape(QFrame::NoFrame);
+    // Its height comes from its rows. A window holding a part that may grow
+    // is made at least 100 high, which would pad a short list with blank bands.
+    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     list_->setUniformItemSizes(true);
     // Names shorten to the list's width beside its scroll bar.
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,6 +150,8 @@ void FormChooser::setQuery(const QString& query)
     query_ = query;
     if (search_->text() != query) search_->setText(query);
     fillList();
+    // What was typed lights the first row that matches, so Return picks it.
+    if (!searchKey(query_).empty() && list_->count() > 0) list_->setCurrentRow(0);
 }
 
 bool FormChooser::isOpen() const { return popup_->isVisible(); }
@@ -154,7 +162,12 @@ void FormChooser::toggle()
         popup_->hide();
         return;
     }
+    // A window moved before it exists is placed by its frame; made first,
+    // it is placed by its contents, as every later move places it.
+    popup_->winId();
     fillList();
+    band_ = openingBand();
+    place();
     popup_->show();
     if (searchRow_->isVisible()) search_->setFocus();
     else popup_->setFocus();
@@ -182,25 +195,33 @@ void FormChooser::fillList()
         item->setData(Qt::UserRole, QString::fromStdString(option.id));
         item->setData(kChosenRole, option.id == selection_);
     }
-    list_->setFixedHeight(std::min(int(rows.size()) * rowHeight(list_->fontMetrics()) + 8, 320));
-    popup_->adjustSize();
-    place();
+    if (isOpen()) place();
 }
 
-void FormChooser::place()
+int FormChooser::fieldHeight() const { return options_.size() >= kSearchFrom ? searchRow_->sizeHint().height() : 0; }
+
+QRect FormChooser::openingBand() const
 {
     const QRect screen = this->screen()->availableGeometry();
     const QPoint corner = mapToGlobal(QPoint());
     const int below = screen.bottom() - (corner.y() + height() + 4) + 1, above = corner.y() - 4 - screen.top();
-    const bool up = popup_->height() > below && above > below;
-    // Where neither side holds it, the list gives up rows to the roomier one.
-    const int spare = (up ? above : below) - popup_->height();
-    if (spare < 0) {
-        list_->setFixedHeight(std::max(list_->height() + spare, rowHeight(list_->fontMetrics()) + 8));
-        popup_->adjustSize();
-    }
+    // Sized for every option, not only those a search left: the band holds
+    // the list again when the search is cleared.
+    const int whole = fieldHeight() + listHeight(int(options_.size()), list_->fontMetrics());
+    const bool up = whole > below && above > below;
+    const int tall = std::min(whole, up ? above : below);
     const int x = std::clamp(corner.x(), screen.left(), screen.right() + 1 - popup_->width());
-    popup_->move(x, up ? corner.y() - 4 - popup_->height() : corner.y() + height() + 4);
+    return {x, up ? corner.y() - 4 - tall : corner.y() + height() + 4, popup_->width(), tall};
+}
+
+void FormChooser::place()
+{
+    const QFontMetrics metrics = list_->fontMetrics();
+    // Where the band is short, the list gives up rows, keeping at least one.
+    const int room = std::max(band_.height() - fieldHeight(), rowHeight(metrics) + 8);
+    list_->setFixedHeight(std::min(listHeight(list_->count(), metrics), room));
+    popup_->adjustSize();
+    popup_->move(band_.topLeft());
 }
 
 void FormChooser::moveLight(int step)

@@ -164,6 +164,80 @@ TEST(HomeChoosers, TheArrowKeysMoveTheLightFromTheSearchFieldAndReturnPicks)
     }
 }
 
+QRect onScreen(QWidget& widget) { return {widget.mapToGlobal(QPoint()), widget.size()}; }
+
+// The list is as tall as its search row and its rows: no blank band above
+// the field or below the last row (or the field, where no row is left).
+void expectNoBlankBands(FormChooser& chooser)
+{
+    const QRect list = onScreen(*chooser.popup()), field = onScreen(*chooser.searchField());
+    const int count = chooser.list()->count();
+    const int end = count ? chooser.list()->viewport()->mapToGlobal(rowRect(chooser, count - 1).bottomLeft()).y() : field.bottom();
+    EXPECT_LE(field.top() - list.top(), 10) << "blank above the field, " << count << " rows";
+    EXPECT_LE(list.bottom() - end, 16) << "blank below the rows, " << count << " rows";
+}
+
+// While a search shortens the list, it keeps the side of its button it
+// opened on and its search field stays where it was; the first row that
+// matches is lit, so Return picks it. On the small screen both lists open
+// above their buttons, where the list's top moved with every key.
+TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
+{
+    struct Search {
+        const Chooser& chooser;
+        QString typed;
+        const char* found;
+    };
+    Shell shell;
+    NewProjectCard& card = homeCard(shell);
+    for (const Search& s : {Search{choosers()[0], "tap", "Tape"}, Search{choosers()[1], "chin", "Chinese"}}) {
+        SCOPED_TRACE(s.chooser.name);
+        FormChooser& chooser = *s.chooser.find(card);
+        open(chooser);
+        const QRect button = onScreen(chooser);
+        const bool above = onScreen(*chooser.popup()).top() < button.top();
+        const int fieldTop = onScreen(*chooser.searchField()).top();
+        const auto type = [&](const QString& keys, const char* shot) {
+            for (const QChar key : keys) {
+                QTest::keyClicks(chooser.searchField(), QString(key));
+                test::settle();
+                const QRect list = onScreen(*chooser.popup());
+                EXPECT_EQ(list.top() < button.top(), above) << "after " << chooser.query().toStdString();
+                EXPECT_FALSE(list.intersects(button)) << "after " << chooser.query().toStdString();
+                EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list));
+                EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << "after " << chooser.query().toStdString();
+            }
+            ASSERT_GT(chooser.list()->count(), 0);
+            EXPECT_EQ(chooser.list()->currentRow(), 0) << "after " << chooser.query().toStdString();
+            expectLit(chooser, 0, true);
+            test::shoot((std::string("home-") + s.chooser.name + "-typed-" + shot).c_str());
+        };
+        type(QStringLiteral("c"), "c");
+        QTest::keyClick(chooser.searchField(), Qt::Key_Backspace);
+        type(s.typed, "word");
+        ASSERT_EQ(chooser.list()->count(), 1);
+        EXPECT_EQ(chooser.list()->item(0)->text(), s.found);
+        expectNoBlankBands(chooser);
+        const std::string id = chooser.list()->item(0)->data(Qt::UserRole).toString().toStdString();
+        QTest::keyClick(chooser.searchField(), Qt::Key_Return);
+        EXPECT_FALSE(chooser.isOpen());
+        EXPECT_EQ(s.chooser.written(shell.app), id);
+        test::shoot((std::string("home-") + s.chooser.name + "-picked").c_str());
+
+        // A search that leaves nothing: the field alone.
+        chooser.popup()->hide();
+        chooser.click();
+        ASSERT_TRUE(test::waitFor([&] { return chooser.isOpen(); }));
+        QTest::keyClicks(chooser.searchField(), QStringLiteral("zzz"));
+        test::settle();
+        ASSERT_EQ(chooser.list()->count(), 0);
+        expectNoBlankBands(chooser);
+        test::shoot((std::string("home-") + s.chooser.name + "-no-rows").c_str());
+        chooser.popup()->hide();
+        chooser.setQuery(QString());
+    }
+}
+
 // The caption writing's button reads as its neighbours: its name starts
 // where theirs do and its chevron ends where theirs do.
 TEST(HomeChoosers, CaptionsWrittenInPutsItsNameLeftAndItsChevronRight)
