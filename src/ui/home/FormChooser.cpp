@@ -151,7 +151,10 @@ void FormChooser::setQuery(const QString& query)
     if (search_->text() != query) search_->setText(query);
     fillList();
     // What was typed lights the first row that matches, so Return picks it.
-    if (!searchKey(query_).empty() && list_->count() > 0) list_->setCurrentRow(0);
+    if (!searchKey(query_).empty() && list_->count() > 0) {
+        list_->setCurrentRow(0);
+        pointerLit_ = false;
+    }
 }
 
 bool FormChooser::isOpen() const { return popup_->isVisible(); }
@@ -233,6 +236,7 @@ void FormChooser::moveLight(int step)
         if (list_->item(i)->data(kChosenRole).toBool()) from = i;
     const int to = from < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(from + step, 0, count - 1);
     list_->setCurrentRow(to);
+    pointerLit_ = false;
     list_->scrollToItem(list_->item(to));
 }
 
@@ -253,11 +257,14 @@ bool FormChooser::takeKey(int key)
 bool FormChooser::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == list_->viewport()) {
-        // The row under the pointer is lit; leaving the rows puts the light out.
+        // The row under the pointer is lit; leaving the rows puts that light
+        // out. A row the keys lit stays lit when a search shrinks the list
+        // from under a pointer that never moved.
         if (event->type() == QEvent::MouseMove) {
             const QModelIndex under = list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (under != list_->currentIndex()) list_->setCurrentIndex(under);
-        } else if (event->type() == QEvent::Leave) {
+            pointerLit_ = true;
+        } else if (event->type() == QEvent::Leave && pointerLit_) {
             list_->setCurrentIndex({});
         }
     } else if ((watched == search_ || watched == popup_) && event->type() == QEvent::KeyPress) {

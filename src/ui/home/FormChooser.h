@@ -85,6 +85,7 @@ private:
     QWidget* searchRow_;
     QListWidget* list_;
     QRect band_;  // in screen coordinates; set on each opening
+    bool pointerLit_ = false;  // the lit row is the pointer's, not one the keys lit
 };
 
 }  // namespace vt

@@ -11,6 +11,7 @@
 #include "ui/home/HomeView.h"
 #include "ui/home/NewProjectCard.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace vt {
 namespace {
@@ -197,23 +199,37 @@ TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
         const QRect button = onScreen(chooser);
         const bool above = onScreen(*chooser.popup()).top() < button.top();
         const int fieldTop = onScreen(*chooser.searchField()).top();
+        // Where the pointer rests over the rows, the list shrinking from under
+        // it tells the rows it left, as the window system does.
+        QWidget& rows = *chooser.list()->viewport();
+        std::optional<QPoint> pointer;
         const auto type = [&](const QString& keys, const char* shot) {
             for (const QChar key : keys) {
                 QTest::keyClicks(chooser.searchField(), QString(key));
                 test::settle();
+                if (pointer && !onScreen(rows).contains(*pointer)) {
+                    QEvent left(QEvent::Leave);
+                    QApplication::sendEvent(&rows, &left);
+                    pointer.reset();
+                }
+                const std::string typed = "after " + chooser.query().toStdString();
                 const QRect list = onScreen(*chooser.popup());
-                EXPECT_EQ(list.top() < button.top(), above) << "after " << chooser.query().toStdString();
-                EXPECT_FALSE(list.intersects(button)) << "after " << chooser.query().toStdString();
-                EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list));
-                EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << "after " << chooser.query().toStdString();
+                EXPECT_EQ(list.top() < button.top(), above) << typed;
+                EXPECT_FALSE(list.intersects(button)) << typed;
+                EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list)) << typed;
+                EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << typed;
+                ASSERT_GT(chooser.list()->count(), 0) << typed;
+                EXPECT_EQ(chooser.list()->currentRow(), 0) << typed;
             }
-            ASSERT_GT(chooser.list()->count(), 0);
-            EXPECT_EQ(chooser.list()->currentRow(), 0) << "after " << chooser.query().toStdString();
             expectLit(chooser, 0, true);
             test::shoot((std::string("home-") + s.chooser.name + "-typed-" + shot).c_str());
         };
         type(QStringLiteral("c"), "c");
         QTest::keyClick(chooser.searchField(), Qt::Key_Backspace);
+        // The word is typed with the pointer resting on the lowest row shown.
+        pointer = rows.mapToGlobal(QPoint(rows.width() / 2, rows.height() - 12));
+        QTest::mouseMove(&rows, rows.mapFromGlobal(*pointer));
+        ASSERT_TRUE(test::waitFor([&] { return chooser.list()->currentRow() > 0; }));
         type(s.typed, "word");
         ASSERT_EQ(chooser.list()->count(), 1);
         EXPECT_EQ(chooser.list()->item(0)->text(), s.found);
