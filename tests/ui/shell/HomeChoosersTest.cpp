@@ -49,13 +49,18 @@ NewProjectCard& homeCard(Shell& shell)
     return *shell.root.homeView()->newProjectCard();
 }
 
+// Scrolls the page to `widget`, as a user scrolls to it on a short screen.
+void bringIntoView(QWidget& widget)
+{
+    for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(up)) page->ensureWidgetVisible(&widget);
+}
+
 // Opens the list and checks it lies whole on the screen, touching its
 // button from below or, where the screen ends first, from above.
 void open(FormChooser& chooser)
 {
-    // Brought into view first, as a user scrolls to it on a short screen.
-    for (QWidget* up = chooser.parentWidget(); up; up = up->parentWidget())
-        if (auto* page = qobject_cast<QScrollArea*>(up)) page->ensureWidgetVisible(&chooser);
+    bringIntoView(chooser);
     chooser.click();
     ASSERT_TRUE(test::waitFor([&] { return chooser.popup()->isVisible(); }));
     test::settle();
@@ -260,6 +265,9 @@ TEST(HomeChoosers, CaptionsWrittenInPutsItsNameLeftAndItsChevronRight)
 {
     Shell shell;
     NewProjectCard& card = homeCard(shell);
+    // On a short screen with large text the card's last rows start below the fold.
+    bringIntoView(*card.styleChooser());
+    bringIntoView(*card.scriptButton());
     test::settle();
     QWidget& window = shell.window;
     struct Edges {
