@@ -208,11 +208,15 @@ QRect FormChooser::openingBand() const
     const QRect screen = this->screen()->availableGeometry();
     const QPoint corner = mapToGlobal(QPoint());
     const int below = screen.bottom() - (corner.y() + height() + 4) + 1, above = corner.y() - 4 - screen.top();
-    // Sized for every option, not only those a search left: the band holds
-    // the list again when the search is cleared.
     const int whole = fieldHeight() + listHeight(int(options_.size()), list_->fontMetrics());
     const bool up = whole > below && above > below;
-    const int tall = std::min(whole, up ? above : below);
+    // Below, the band runs as far as every option needs, so the list grows
+    // back when a search is cleared. Above, the band ends at the button, so
+    // it is as tall as the list opens (a search kept from the last opening
+    // may leave a few rows, or none: room for one is kept); cleared, the
+    // list scrolls within it.
+    const int opening = fieldHeight() + listHeight(std::max(list_->count(), 1), list_->fontMetrics());
+    const int tall = up ? std::min(opening, above) : std::min(whole, below);
     const int x = std::clamp(corner.x(), screen.left(), screen.right() + 1 - popup_->width());
     return {x, up ? corner.y() - 4 - tall : corner.y() + height() + 4, popup_->width(), tall};
 }

@@ -203,7 +203,16 @@ TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
         open(chooser);
         const QRect button = onScreen(chooser);
         const bool above = onScreen(*chooser.popup()).top() < button.top();
-        const int fieldTop = onScreen(*chooser.searchField()).top();
+        int fieldTop = onScreen(*chooser.searchField()).top();
+        // The list on the side of its button it opened on, clear of it and
+        // whole on the screen, its search field where it opened.
+        const auto expectHeld = [&](const std::string& when) {
+            const QRect list = onScreen(*chooser.popup());
+            EXPECT_EQ(list.top() < button.top(), above) << when;
+            EXPECT_FALSE(list.intersects(button)) << when;
+            EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list)) << when;
+            EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << when;
+        };
         // Where the pointer rests over the rows, the list shrinking from under
         // it tells the rows it left, as the window system does.
         QWidget& rows = *chooser.list()->viewport();
@@ -218,11 +227,7 @@ TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
                     pointer.reset();
                 }
                 const std::string typed = "after " + chooser.query().toStdString();
-                const QRect list = onScreen(*chooser.popup());
-                EXPECT_EQ(list.top() < button.top(), above) << typed;
-                EXPECT_FALSE(list.intersects(button)) << typed;
-                EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list)) << typed;
-                EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << typed;
+                expectHeld(typed);
                 ASSERT_GT(chooser.list()->count(), 0) << typed;
                 EXPECT_EQ(chooser.list()->currentRow(), 0) << typed;
             }
@@ -245,17 +250,38 @@ TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
         EXPECT_EQ(s.chooser.written(shell.app), id);
         test::shoot((std::string("home-") + s.chooser.name + "-picked").c_str());
 
-        // A search that leaves nothing: the field alone.
-        chooser.popup()->hide();
-        chooser.click();
-        ASSERT_TRUE(test::waitFor([&] { return chooser.isOpen(); }));
+        // Opened again on the search it was left with, the short list opens
+        // against its button; cleared, every option is back and the field
+        // has not moved. A search that leaves nothing shows the field alone;
+        // opened again on it and cleared, the list still keeps off its button.
+        const auto clear = [&] {
+            QTest::keyClick(chooser.searchField(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(chooser.searchField(), Qt::Key_Backspace);
+            test::settle();
+            EXPECT_TRUE(chooser.query().isEmpty());
+            EXPECT_EQ(chooser.list()->count(), int(chooser.options().size()));
+        };
+        open(chooser);
+        ASSERT_EQ(chooser.query(), s.typed);
+        test::shoot((std::string("home-") + s.chooser.name + "-reopened").c_str());
+        fieldTop = onScreen(*chooser.searchField()).top();
+        clear();
+        expectHeld("after the search is cleared");
+        test::shoot((std::string("home-") + s.chooser.name + "-cleared").c_str());
         QTest::keyClicks(chooser.searchField(), QStringLiteral("zzz"));
         test::settle();
         ASSERT_EQ(chooser.list()->count(), 0);
         expectNoBlankBands(chooser);
+        expectHeld("after a search that leaves nothing");
         test::shoot((std::string("home-") + s.chooser.name + "-no-rows").c_str());
+        QTest::keyClick(chooser.searchField(), Qt::Key_Escape);
+        chooser.click();
+        ASSERT_TRUE(test::waitFor([&] { return chooser.isOpen(); }));
+        test::settle();
+        fieldTop = onScreen(*chooser.searchField()).top();
+        clear();
+        expectHeld("cleared, opened on a search that left nothing");
         chooser.popup()->hide();
-        chooser.setQuery(QString());
     }
 }
 
