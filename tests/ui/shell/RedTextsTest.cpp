@@ -71,6 +71,15 @@ std::map<std::string, QRgb> readInk(const Shown& shown, const char* shot)
     return inks;
 }
 
+// Clicks the window's shown button whose text holds `text`, as a user does.
+bool clickShown(Shell& shell, const char* text)
+{
+    QAbstractButton* button = test::shownButton(shell.window, text);
+    EXPECT_TRUE(button) << text;
+    if (button) button->click();
+    return button;
+}
+
 template <class View>
 View& panel(Shell& shell)
 {
@@ -91,10 +100,7 @@ const std::vector<RedText>& redTexts()
     static const std::vector<RedText> all{
         {"thumbnail-save-failed-message", InspectorTab::thumbnail,
          [](Shell& shell, EditorModel& editor) {
-             QAbstractButton* find = test::shownButton(shell.window, "Find Best Frames");
-             EXPECT_TRUE(find);
-             if (!find) return Shown{};
-             find->click();
+             if (!clickShown(shell, "Find Best Frames")) return Shown{};
              EXPECT_TRUE(test::waitFor([&] { return !editor.thumbCandidates().empty() && !editor.thumbBusy(); }));
              test::settle();
              auto& view = panel<ui::ThumbnailView>(shell);
@@ -112,10 +118,7 @@ const std::vector<RedText>& redTexts()
         // No on-device model here: writing fails and says why.
         {"hook-writing-failed-message", InspectorTab::hook,
          [](Shell& shell, EditorModel& editor) {
-             QAbstractButton* write = test::shownButton(shell.window, "Write Hooks");
-             EXPECT_TRUE(write);
-             if (!write) return Shown{};
-             write->click();
+             if (!clickShown(shell, "Write Hooks")) return Shown{};
              EXPECT_TRUE(test::waitFor([&] { return !editor.aiBusy(); }));
              test::settle();
              return Shown{panel<ui::HookView>(shell).parts().aiError, {}};
