@@ -262,19 +262,18 @@ TEST_F(EditorTranslation, AJobRunsThroughTheRunnerAndStoresTheEnglishWords)
 // quota included.
 TEST_F(EditorTranslation, BackgroundWorkRunsOnTheUsableCores)
 {
-    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
     QThreadPool& shared = *QThreadPool::globalInstance();
     const SharedPoolKept kept;
-    const CoreQuota quota(2);
+    const CoreQuota quota(1);
     Project withMusic = spanish();
     withMusic.music = BackgroundMusic{};  // its length is read in the background
     EditorRig rig(withMusic);
-    EXPECT_EQ(shared.maxThreadCount(), 2) << "the editor's loads";
+    EXPECT_EQ(shared.maxThreadCount(), 1) << "the editor's loads";
     shared.setMaxThreadCount(QThread::idealThreadCount());  // as Qt sizes it
     TranslationRunner runner(*rig);
     rig->setCaptionLanguage("english");
     ASSERT_TRUE(waitFor([&] { return !rig->translating(); }));
-    EXPECT_EQ(shared.maxThreadCount(), 2) << "a translation";
+    EXPECT_EQ(shared.maxThreadCount(), 1) << "a translation";
 }
 
 TEST_F(EditorTranslation, ACutMadeWhileTheJobRunsLeavesTheTranslationOutOfDate)

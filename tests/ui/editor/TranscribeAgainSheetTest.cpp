@@ -60,13 +60,12 @@ TEST(TranscribeAgainSheet, HeardLines)
 // keep busy, a control group's quota included.
 TEST(TranscribeAgainSheet, ListensOnTheUsableCores)
 {
-    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
     test::EditorUiRig rig;
     const test::SharedPoolKept kept;
-    const test::CoreQuota quota(2);
+    const test::CoreQuota quota(1);
     TranscribeAgainSheet sheet(rig.editor(), machine(true));
     EXPECT_TRUE(sheet.listening());
-    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), 2);
+    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), 1);
     ASSERT_TRUE(test::waitFor([&] { return !sheet.listening(); }));
 }
 
