@@ -78,6 +78,15 @@ void patch(std::vector<EditState>& steps, const Uuid& clipID, const std::vector<
 
 }  // namespace ClipTranscription
 
+SpeechEngine EditorModel::speechEngine() const
+{
+    if (services_.speech) return services_.speech;
+    return [](const std::string& path, const std::string& localeID, double duration,
+              const std::function<void(const std::string&, double)>& progress) {
+        return ClipTranscription::transcribe(path, localeID, duration, progress);
+    };
+}
+
 void EditorModel::transcribeClip(const VideoClip& clip)
 {
     auto jobs = clipJobs_;
@@ -101,7 +110,8 @@ void EditorModel::transcribeClip(const VideoClip& clip)
         jobs[id] = std::move(text);
         m.set(m.clipJobs_, std::move(jobs), &EditorModel::clipJobsChanged);
     };
-    inBackground([clip, localeID = project_.localeID, onMain, setJob]() -> std::function<void(EditorModel&)> {
+    inBackground(longJobPool(), [clip, localeID = project_.localeID, speech = speechEngine(), onMain,
+                                  setJob]() -> std::function<void(EditorModel&)> {
         auto progress = [onMain, setJob](const std::string& stage, double fraction) {
             onMain([setJob, text = ClipTranscription::jobText(stage, fraction)](EditorModel& m) {
                 setJob(m, text, true);
@@ -109,7 +119,7 @@ void EditorModel::transcribeClip(const VideoClip& clip)
         };
         std::optional<std::vector<Word>> words;
         try {
-            words = ClipTranscription::transcribe(clip.path, localeID, clip.duration, progress);
+            words = speech(clip.path, localeID, clip.duration, progress);
         } catch (const std::exception&) {
             // A clip that cannot be transcribed simply adds no words.
         }

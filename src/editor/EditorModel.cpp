@@ -115,8 +115,13 @@ void EditorModel::startBackgroundLoads()
 
 void EditorModel::inBackground(std::function<std::function<void(EditorModel&)>()> work)
 {
+    inBackground(sharedPool(), std::move(work));
+}
+
+void EditorModel::inBackground(QThreadPool& pool, std::function<std::function<void(EditorModel&)>()> work)
+{
     QPointer<EditorModel> self(this);
-    startOn(sharedPool(), [self, work = std::move(work)] {
+    startOn(pool, [self, work = std::move(work)] {
         auto deliver = work();
         // Hand the result to the main thread; the application object outlives
         // any editor, and the editor itself may be gone by then.

@@ -52,6 +52,7 @@
 #include <QImage>
 #include <QObject>
 #include <QRectF>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <cstring>
@@ -636,6 +637,9 @@ private:
     // Transcribes a new clip in the background and merges its words at the
     // clip's place when it ends (ClipTranscription.cpp).
     void transcribeClip(const VideoClip& clip);
+    // The engine the services give, else the installed ones; for a new clip
+    // and for transcribing the project again alike.
+    SpeechEngine speechEngine() const;
     // The clip's words (none when its transcription failed) and face samples,
     // clip-relative, merged at its present place; dropped when it is gone.
     void mergeClipTranscription(Uuid clipID, const std::optional<std::vector<Word>>& words,
@@ -769,8 +773,12 @@ private:
     void finishSetup();
     // Runs `work` on a worker thread, then the function it returns on the
     // main thread, unless the editor was torn down or destroyed meanwhile.
-    // `work` must not touch the model.
+    // `work` must not touch the model. Runs on the shared pool, for loads of
+    // a moment.
     void inBackground(std::function<std::function<void(EditorModel&)>()> work);
+    // The same on `pool`: on longJobPool() for a job of minutes (a
+    // transcription), which there holds back none of the short loads.
+    void inBackground(QThreadPool& pool, std::function<std::function<void(EditorModel&)>()> work);
 
     // Saving and undo (EditorModelHistory.cpp)
     void projectWritten();

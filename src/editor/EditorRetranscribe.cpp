@@ -94,11 +94,6 @@ void EditorModel::transcribeAgain(TranscriptionEngine engine, const std::string&
     const std::string localeID =
         engine == TranscriptionEngine::apple ? appleLocaleID : std::string(whisperPrefix) + whisperLanguageID;
     const std::uint64_t run = ++retranscribeRun_;
-    SpeechEngine speech = services_.speech ? services_.speech
-                                           : [](const std::string& path, const std::string& locale, double duration,
-                                                const std::function<void(const std::string&, double)>& progress) {
-                                                 return ClipTranscription::transcribe(path, locale, duration, progress);
-                                             };
     // Reports reach the model as queued calls; one arriving after its run
     // ended is dropped, so it can never leave a finished run looking busy.
     QPointer<EditorModel> self(this);
@@ -114,7 +109,8 @@ void EditorModel::transcribeAgain(TranscriptionEngine engine, const std::string&
                 self->set(self->retranscribing_, std::optional(text), &EditorModel::retranscribingChanged);
             });
     };
-    inBackground([spans = project_.spans(), localeID, speech, progress, run, fetching]() -> std::function<void(EditorModel&)> {
+    inBackground(longJobPool(), [spans = project_.spans(), localeID, speech = speechEngine(), progress, run,
+                                  fetching]() -> std::function<void(EditorModel&)> {
         try {
             auto words = transcribeSpans(spans, localeID, speech, progress);
             return [run, localeID, words = std::move(words)](EditorModel& m) mutable {

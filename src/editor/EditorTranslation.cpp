@@ -2,6 +2,7 @@
 // preparation of a job for the TranslationRunner and its two endings.
 #include "editor/EditorModel.h"
 
+#include "platform/HandedOver.h"
 #include "speech/WhisperLanguage.h"
 #include "speech/WhisperTranscriber.h"
 #include "text/TranslationSupport.h"
@@ -102,7 +103,8 @@ void EditorModel::prepareTranslation(std::optional<std::string> source, std::vec
         return;
     }
     set(translationStatus_, std::string(kReadingHindi), &EditorModel::translationStatusChanged);
-    inBackground([language = *hindi, spans, words, source, basis]() -> std::function<void(EditorModel&)> {
+    // A whole transcription of every clip: a job of minutes.
+    inBackground(longJobPool(), [language = *hindi, spans, words, source, basis]() -> std::function<void(EditorModel&)> {
         std::vector<Word> heard;
         try {
             for (const ClipSpan& span : spans) {

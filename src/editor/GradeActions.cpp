@@ -38,6 +38,7 @@ std::vector<QImage> pictures(const std::vector<Filmstrip::Frame>& frames)
 GradeActions::GradeActions(EditorModel& model, OverlayFrames overlayFrames, QObject* parent)
     : QObject(parent), model_(model), overlayFrames_(overlayFrames ? std::move(overlayFrames) : OverlayFrames(readOverlayFrames))
 {
+    sizeByUsableCores(worker_);
     connect(&model_, &EditorModel::lookPreviewsOutdated, this, &GradeActions::outdatePreviews);
     connect(&model_, &EditorModel::posterFrameChanged, this, [this] { drawing_.clear(); ++generation_; emit lookPreviewsChanged(); });
     connect(&model_, &EditorModel::projectChanged, this, [this] {

@@ -69,6 +69,9 @@ public:
     void ensureLookPreview(const ColorLook& look);
     // The picture size of the previews for an output format: a sixth of its render size.
     static QSize previewSize(OutputAspect aspect);
+    // How many previews and overlay reads run at once: as many as the cores
+    // this process can keep busy when it was made.
+    int jobsAtOnce() const { return worker_.maxThreadCount(); }
 
 signals:
     void lookPreviewsChanged();

@@ -6,6 +6,7 @@
 #include "platform/HandOff.h"
 #include "platform/UsableCores.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QRunnable>
@@ -100,6 +101,33 @@ inline void sizeByUsableCores(QThreadPool& pool, int least = 1)
 inline QThreadPool& sharedPool()
 {
     QThreadPool& pool = *QThreadPool::globalInstance();
+    sizeByUsableCores(pool);
+    return pool;
+}
+
+namespace detail {
+
+// Made at its first use and kept for the program's life. Its jobs are waited
+// for as the application object goes, before that object's last events are
+// dropped, as Qt waits for its shared pool's.
+inline QThreadPool& longJobs()
+{
+    static QThreadPool* const pool = [] {
+        qAddPostRoutine([] { longJobs().waitForDone(); });
+        return new QThreadPool;
+    }();
+    return *pool;
+}
+
+}  // namespace detail
+
+// A pool of its own for jobs that run for minutes (a transcription, a model
+// download): on the shared pool, whose threads a one-core quota brings down to
+// one, every short load would queue behind such a job. Sized again each time
+// it is asked for, as the shared pool is.
+inline QThreadPool& longJobPool()
+{
+    QThreadPool& pool = detail::longJobs();
     sizeByUsableCores(pool);
     return pool;
 }

@@ -42,15 +42,16 @@ TEST(AppModel, FirstStartShowsOnboardingWithDefaultSettings)
 
 // The model's jobs run on as many threads as the cores this process can keep
 // busy, a control group's quota included, and on three at least: the model
-// download holds one for minutes while imports go on beside it.
+// download holds one for minutes while imports go on beside it. (A quota
+// above the cores the process may run on leaves it those cores.)
 TEST(AppModel, JobsRunOnTheUsableCoresAndThreeAtLeast)
 {
-    if (usableCores() < 5) GTEST_SKIP() << "a quota of four cores tells nothing on fewer than five";
     IsolatedHome home;
-    for (const auto& [quota, threads] : {std::pair(4, 4), std::pair(1, 3)}) {
-        const test::CoreQuota cores(quota);
+    const int cores = static_cast<int>(usableCores());
+    for (const int quota : {4, 1}) {
+        const test::CoreQuota quoted(quota);
         AppModel app;
-        EXPECT_EQ(app.jobsAtOnce(), threads) << "a quota of " << quota << " cores";
+        EXPECT_EQ(app.jobsAtOnce(), std::max(3, std::min(quota, cores))) << "a quota of " << quota << " cores";
     }
 }
 

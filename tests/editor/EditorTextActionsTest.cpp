@@ -5,6 +5,7 @@
 #include "editor/TranslationRunner.h"
 #include "platform/LanguageModel.h"
 #include "platform/Translator.h"
+#include "support/StandInModel.h"
 #include "text/PostCopyWriter.h"
 #include "support/Waits.h"
 
@@ -17,6 +18,10 @@
 #include <condition_variable>
 #include <thread>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vt::test {
 namespace {
@@ -263,19 +268,79 @@ TEST_F(EditorTranslation, AJobRunsThroughTheRunnerAndStoresTheEnglishWords)
 // quota included.
 TEST_F(EditorTranslation, BackgroundWorkRunsOnTheUsableCores)
 {
-    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
     QThreadPool& shared = *QThreadPool::globalInstance();
     const SharedPoolKept kept;
-    const CoreQuota quota(2);
+    const CoreQuota quota(1);
     Project withMusic = spanish();
     withMusic.music = BackgroundMusic{};  // its length is read in the background
     EditorRig rig(withMusic);
-    EXPECT_EQ(shared.maxThreadCount(), 2) << "the editor's loads";
+    EXPECT_EQ(shared.maxThreadCount(), 1) << "the editor's loads";
     shared.setMaxThreadCount(QThread::idealThreadCount());  // as Qt sizes it
     TranslationRunner runner(*rig);
     rig->setCaptionLanguage("english");
     ASSERT_TRUE(waitFor([&] { return !rig->translating(); }));
-    EXPECT_EQ(shared.maxThreadCount(), 2) << "a translation";
+    EXPECT_EQ(shared.maxThreadCount(), 1) << "a translation";
+}
+
+// A named pipe for a reader to wait at: once it has opened it, it reads
+// nothing until the pipe is let go, then the end. Let go at the latest when it
+// ends, so no reader is left waiting whatever check failed first.
+class HeldPipe {
+public:
+    explicit HeldPipe(std::filesystem::path path) : path_(std::move(path))
+    {
+        if (::mkfifo(path_.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed: " + path_.string());
+    }
+    ~HeldPipe() { release(); }
+    HeldPipe(const HeldPipe&) = delete;
+    HeldPipe& operator=(const HeldPipe&) = delete;
+
+    // Whether a reader came; from then on it waits on this writer.
+    bool readerCame()
+    {
+        if (writer_ < 0) writer_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return writer_ >= 0;
+    }
+    // A reader waiting reads the end; one still to come finds no file.
+    void release()
+    {
+        const int both = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);  // lets one waiting to open in
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        if (both >= 0) ::close(both);
+        if (writer_ >= 0) ::close(std::exchange(writer_, -1));
+    }
+
+private:
+    std::filesystem::path path_;
+    int writer_ = -1;
+};
+
+// Romanized Hindi is heard again in Devanagari before it is translated: a
+// whole transcription of every clip. Under a quota of one core, a frame read
+// asked for meanwhile still comes back while that reading is held.
+TEST_F(EditorTranslation, ShortLoadsGoOnBesideReadingTheHindi)
+{
+    const StandInModel model(writeModelLookalike(dir.path() / "lookalike.bin"));
+    model.install();
+    HeldPipe video(dir.path() / "talk.mov");
+    const SharedPoolKept kept;
+    const CoreQuota quota(1);
+    Project hinglish = sampleProject(4);
+    hinglish.localeID = "whisper:hinglish";
+    hinglish.videoPath = (dir.path() / "talk.mov").string();
+    EditorRig rig(hinglish);
+    rig->setCaptionLanguage("english");
+    ASSERT_TRUE(waitFor([&] { return video.readerCame(); }));
+    EXPECT_EQ(rig->translationStatus(), "Reading the Hindi\u2026");
+
+    std::optional<std::vector<Filmstrip::Frame>> frames;
+    rig->framesAtSource({0.5}, 24, [&](std::vector<Filmstrip::Frame> read) { frames = std::move(read); });
+    const bool read = waitFor([&] { return frames.has_value(); });
+    video.release();
+    EXPECT_TRUE(read) << "the frame read waited for the Hindi reading";
+    ASSERT_TRUE(waitFor([&] { return !rig->translating(); }));
+    EXPECT_TRUE(rig->translationError()) << "the pipe's end is no video";
 }
 
 TEST_F(EditorTranslation, ACutMadeWhileTheJobRunsLeavesTheTranslationOutOfDate)

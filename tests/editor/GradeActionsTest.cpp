@@ -112,6 +112,16 @@ TEST_F(GradeActionsTest, LookPreviewsAreDrawnOffTheMainThreadAtTheFormatsSizeAnd
     EXPECT_EQ(GradeActions::previewSize(OutputAspect::landscape), QSize(320, 180));
 }
 
+// The look previews and the overlays' frame reads run on as many threads as
+// the cores this process can keep busy, a control group's quota included.
+TEST_F(GradeActionsTest, PreviewsAndReadsRunOnTheUsableCores)
+{
+    EditorRig rig(sampleProject());
+    const CoreQuota quota(1);
+    const GradeActions grade(*rig);
+    EXPECT_EQ(grade.jobsAtOnce(), 1);
+}
+
 TEST_F(GradeActionsTest, AClipsOwnEnhanceIsOneUndoStepOnItsAdjustment)
 {
     VideoRig rig(dir);

@@ -10,6 +10,8 @@
 #include "platform/HandedOver.h"
 #include "support/Waits.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -75,6 +77,16 @@ TEST(HandedOver, ACallRunOnTheReceivingThreadIsDroppedThereEvenWhenTheSenderLets
     sender.join();
     ASSERT_TRUE(arrived);
     EXPECT_EQ(destroyedOn, std::this_thread::get_id()) << "what the call held was destroyed on the thread that ran it";
+}
+
+// The long jobs' pool runs as many at once as the cores this process can keep
+// busy, a control group's quota included; sized again at each ask, so a
+// quota set while the program runs holds from the next job on.
+TEST(HandedOver, LongJobsRunOnTheUsableCores)
+{
+    longJobPool();  // made before the quota
+    const test::CoreQuota quota(1);
+    EXPECT_EQ(longJobPool().maxThreadCount(), 1);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ struct ScriptedEngine {
     }
 };
 
-std::unique_ptr<EditorModel> editorWith(Project project, SpeechEngine speech)
+std::unique_ptr<EditorModel> editorWith(Project project, SpeechEngine speech,
+                                        std::shared_ptr<FakeMedia> media = std::make_shared<FakeMedia>())
 {
-    auto media = std::make_shared<FakeMedia>();
     for (const auto& clip : project.videoClips()) media->videos[clip.path] = SourceVideoInfo{};
     EditorServices services{std::make_shared<FakePlayer>(), media, std::make_shared<FakeAudio>(), nullptr,
                             std::make_shared<ManualClock>()};
@@ -193,6 +193,42 @@ TEST_F(TranscribeAgain, AFailedOrEmptyRunChangesNothing)
         editor->transcribeAgain(TranscriptionEngine::whisper, "en_US", "en");
         EXPECT_FALSE(editor->retranscribeError()) << c.name;
         ASSERT_TRUE(waitFor([&] { return !editor->retranscribing(); })) << c.name;
+    }
+}
+
+// A transcription runs for minutes, a new clip's as much as the whole
+// project's. Under a quota of one core, a frame read asked for meanwhile
+// still comes back while the transcription is held.
+TEST_F(TranscribeAgain, ShortLoadsGoOnBesideATranscriptionOnOneCore)
+{
+    const SharedPoolKept kept;
+    const CoreQuota quota(1);
+    const struct {
+        const char* name;
+        void (*start)(EditorModel&);
+    } transcriptions[] = {
+        {"the project's", [](EditorModel& m) { m.transcribeAgain(TranscriptionEngine::apple, "en_US", ""); }},
+        {"a new clip's", [](EditorModel& m) { m.addClip("/m/added.mov"); }},
+    };
+    for (const auto& transcription : transcriptions) {
+        SCOPED_TRACE(transcription.name);
+        std::promise<void> release;
+        ScriptedEngine script;
+        script.gate = release.get_future().share();
+        auto media = std::make_shared<FakeMedia>();
+        media->videos["/m/added.mov"].duration = 2;
+        Project p = sampleProject(4);
+        p.videoPath = "/m/talk.mov";
+        auto editor = editorWith(p, script.engine(), media);
+        transcription.start(*editor);
+        ASSERT_TRUE(waitFor([&] { return *script.calls == 1; }));
+
+        std::optional<std::vector<Filmstrip::Frame>> frames;
+        editor->framesAtSource({0.5}, 24, [&](std::vector<Filmstrip::Frame> read) { frames = std::move(read); });
+        const bool read = waitFor([&] { return frames.has_value(); });
+        release.set_value();
+        EXPECT_TRUE(read) << "the frame read waited for the transcription";
+        EXPECT_TRUE(waitFor([&] { return !editor->retranscribing() && editor->clipJobs().empty(); }));
     }
 }
 

@@ -158,10 +158,9 @@ TEST_F(PreviewCache, DrawsOncePerKeyAndNothingWithoutAPoster)
 // a control group's quota included.
 TEST(StylePreviewCache, DrawsOnTheUsableCores)
 {
-    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
-    const test::CoreQuota quota(2);
+    const test::CoreQuota quota(1);
     const StylePreviewCache sized;
-    EXPECT_EQ(sized.drawingsAtOnce(), 2);
+    EXPECT_EQ(sized.drawingsAtOnce(), 1);
 }
 
 TEST_F(PreviewCache, CancelledDrawingsAreNotStoredAndRunOnce)

@@ -225,9 +225,11 @@ void TranscribeAgainSheet::listen()
 {
     if (machine_.whisperInstalled && machine_.detect) {
         listening_ = true;
-        // The answer is dropped once the sheet has closed.
+        // The answer is dropped once the sheet has closed. Reading the whole
+        // video's sound and running the model on it takes long: it goes where
+        // it holds back none of the editor's short loads.
         QPointer<TranscribeAgainSheet> self(this);
-        startOn(sharedPool(), [self, detect = machine_.detect, path = editor_.project().videoPath] {
+        startOn(longJobPool(), [self, detect = machine_.detect, path = editor_.project().videoPath] {
             auto heard = detect(path);
             postTo(
                 QCoreApplication::instance(),

@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
@@ -21,7 +23,12 @@ std::optional<qint64> stampOf(const std::filesystem::path& file)
 
 }  // namespace
 
-PosterCache::PosterCache(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(2); }
+// Two decodes at a time, and no more threads than the cores this process can
+// keep busy: under a quota of one core a second thread would only take turns.
+PosterCache::PosterCache(QObject* parent) : QObject(parent)
+{
+    pool_.setMaxThreadCount(std::min(2, static_cast<int>(usableCores())));
+}
 
 PosterCache::~PosterCache() { pool_.waitForDone(); }
 

@@ -36,6 +36,8 @@ public:
     static std::optional<QImage> decode(const std::filesystem::path& file);
     // Decodes started so far (each file version once).
     int decodes() const { return decodes_; }
+    // How many files are decoded at once.
+    int decodesAtOnce() const { return pool_.maxThreadCount(); }
     // Waits for the decodes under way; tests use it.
     void waitForDecodes() { pool_.waitForDone(); }
 

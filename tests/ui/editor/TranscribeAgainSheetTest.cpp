@@ -17,12 +17,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
 
 using namespace vt;
 using namespace vt::ui;
@@ -56,17 +57,30 @@ TEST(TranscribeAgainSheet, HeardLines)
     for (const auto& c : cases) EXPECT_EQ(TranscribeAgainSheet::heardLine(c.heard, c.picked), c.want) << c.want;
 }
 
-// The sheet listens on Qt's shared pool, sized by the cores this process can
-// keep busy, a control group's quota included.
-TEST(TranscribeAgainSheet, ListensOnTheUsableCores)
+// Hearing the language reads the whole video's sound and runs the speech
+// model on it: a long job. Under a quota of one core, a frame read the editor
+// asks for meanwhile still comes back while the listening is held.
+TEST(TranscribeAgainSheet, ListensBesideTheEditorsShortLoadsOnOneCore)
 {
-    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
     test::EditorUiRig rig;
     const test::SharedPoolKept kept;
-    const test::CoreQuota quota(2);
-    TranscribeAgainSheet sheet(rig.editor(), machine(true));
-    EXPECT_TRUE(sheet.listening());
-    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), 2);
+    const test::CoreQuota quota(1);
+    std::promise<void> release;
+    auto listened = std::make_shared<std::atomic<bool>>(false);
+    TranscribeAgainSheet::Machine held = machine(true);
+    held.detect = [gate = release.get_future().share(), listened](const std::string&) -> std::optional<HeardLanguage> {
+        *listened = true;
+        gate.wait();
+        return std::nullopt;
+    };
+    TranscribeAgainSheet sheet(rig.editor(), held);
+    ASSERT_TRUE(test::waitFor([&] { return listened->load(); }));
+
+    std::optional<std::vector<Filmstrip::Frame>> frames;
+    rig.editor().framesAtSource({0.5}, 24, [&](std::vector<Filmstrip::Frame> read) { frames = std::move(read); });
+    const bool read = test::waitFor([&] { return frames.has_value(); });
+    release.set_value();
+    EXPECT_TRUE(read) << "the frame read waited for the listening";
     ASSERT_TRUE(test::waitFor([&] { return !sheet.listening(); }));
 }
 

@@ -308,8 +308,7 @@ TEST(MatchCutSection, ChoosingTheSpeedItAlreadyHasRecordsNothingAndKeepsRedo)
 // sized before.
 TEST(MatchCutSection, PreviewsAreDrawnOnTheUsableCores)
 {
-    if (usableCores() < 3) GTEST_SKIP() << "a quota of two cores tells nothing on fewer than three";
     MatchCutSection::previewsAtOnce();  // made before the quota
-    const test::CoreQuota quota(2);
-    EXPECT_EQ(MatchCutSection::previewsAtOnce(), 2);
+    const test::CoreQuota quota(1);
+    EXPECT_EQ(MatchCutSection::previewsAtOnce(), 1);
 }
