@@ -101,7 +101,10 @@ void EditorModel::transcribeClip(const VideoClip& clip)
         jobs[id] = std::move(text);
         m.set(m.clipJobs_, std::move(jobs), &EditorModel::clipJobsChanged);
     };
-    inBackground([clip, localeID = project_.localeID, onMain, setJob]() -> std::function<void(EditorModel&)> {
+    // The editor's own speech engine where it was given one, as a new
+    // transcription of the whole video uses it.
+    inBackground([clip, localeID = project_.localeID, speech = services_.speech, onMain,
+                  setJob]() -> std::function<void(EditorModel&)> {
         auto progress = [onMain, setJob](const std::string& stage, double fraction) {
             onMain([setJob, text = ClipTranscription::jobText(stage, fraction)](EditorModel& m) {
                 setJob(m, text, true);
@@ -109,7 +112,8 @@ void EditorModel::transcribeClip(const VideoClip& clip)
         };
         std::optional<std::vector<Word>> words;
         try {
-            words = ClipTranscription::transcribe(clip.path, localeID, clip.duration, progress);
+            words = speech ? speech(clip.path, localeID, clip.duration, progress)
+                           : ClipTranscription::transcribe(clip.path, localeID, clip.duration, progress);
         } catch (const std::exception&) {
             // A clip that cannot be transcribed simply adds no words.
         }
