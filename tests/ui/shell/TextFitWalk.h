@@ -75,17 +75,17 @@ const CaptionStyle& longestNamedLook()
 
 // The places that may shorten a text with an ellipsis (by class or object
 // name), each because what it shows is a name the user chose or a file name
-// of any length, each on one line: a project's card on the home screen, a
-// form menu's value, a look's card, an inspector row's value (the Included
-// rows, the hook text), the caption writing's name and the exported file's
-// name; and the safe zones' labels, whose zones follow the picture's size.
-const QStringList kMayElide{"vt::ProjectCard",      "vt::FormChooser",    "vt::ui::StyleCard", "vt::ui::InspectorRow",
-                            "captionWritingName",   "exportedFileName",   "vt::ui::SafeAreaOverlay"};
-
-// The texts drawn cut at a side on purpose: the timeline draws the hook's
-// bar over the seconds the hook shows and its text clipped to the bar, so a
-// long hook reads only as far as its bar reaches.
-const QList<test::MayCut> kMayCut{{"vt::TimelineTracks", QString::fromUtf8(kHookText)}};
+// of any length, each on one line: a project's card and row on the home
+// screen, a form menu's value, a look's card, an inspector row's value (the
+// Included rows, the hook text), the caption writing's name, the exported
+// file's name and a selected timeline item's name (in the bar under the
+// timeline and atop its inspector); the safe zones' labels, whose zones
+// follow the picture's size; the timeline's texts, each kept to the seconds
+// its box spans; and the activity pill's words, each kept to the picture's
+// width.
+const QStringList kMayElide{"vt::ProjectCard",       "vt::ProjectRow",           "vt::FormChooser",   "vt::ui::StyleCard",
+                            "vt::ui::InspectorRow",  "captionWritingName",       "exportedFileName",  "itemName",
+                            "vt::ui::SafeAreaOverlay", "vt::TimelineTracks",     "activityPill"};
 
 struct Walk {
     IsolatedHome home;
@@ -132,7 +132,7 @@ struct Walk {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
         }
-        found[screen] = test::textMisfits(kMayElide, kMayCut);
+        found[screen] = test::textMisfits(kMayElide);
         found[screen] << timelineUnderScrollBar() << unevenTileNames();
         if (const char* shots = std::getenv("VT_TEXT_FIT_SHOTS")) save(shots, screen);
     }

@@ -1,0 +1,193 @@
+#include "TextFitWalk.h"
+
+#include "editor/EditorModel.h"
+#include "speech/Transcriber.h"
+#include "support/Waits.h"
+#include "ui/editor/EditorUiRig.h"
+#include "ui/editor/EditorView.h"
+#include "ui/home/HomeView.h"
+#include "ui/theme/Theme.h"
+#include "ui/timeline/TimelineBars.h"
+#include "ui/timeline/TimelinePanel.h"
+
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace vt {
+namespace {
+
+// The names a user gives a sound and the clips of a video.
+const char* const kSoundName = "Lo-fi morning coffee beats for the background of every vlog";
+const char* const kClipNames[] = {"Walking to the bakery before sunrise with the new camera",
+                                  "Back home making the first pour-over of the morning"};
+
+// The texts of the screens at the values that make them widest: the
+// selected sound's level at both ends of its range and at the usual
+// background music level, the words' size at its largest and smallest,
+// the clips' long names, and the home list's longest length and date.
+// (The walk of every screen shows them at their usual values.)
+
+// Looks at the screen once the window is as wide as its panels ask, where
+// the screen has room: large text can make them ask for more than the
+// window was opened with, which squeezes every panel, values or not.
+void look(Walk& w, const std::string& screen)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int wanted = w.window->width() - w.root().width() + w.root().minimumSizeHint().width();
+    const int most = w.window->screen()->availableGeometry().width();
+    if (w.window->width() < wanted) w.window->resize(std::min(wanted, most), w.window->height());
+    w.look(screen);
+}
+
+void walkSoundLevels(Walk& w, EditorModel& model)
+{
+    SoundClip sound;
+    sound.name = kSoundName;
+    sound.duration = 2;
+    sound.fileDuration = 2;
+    model.updateProject([&](Project& p) { p.sounds = std::vector{sound}; });
+    model.timelineItemsChanged();
+    model.setTranscriptMode(TranscriptMode::timeline);
+    model.selectTimelineItem(TimelineItem{TimelineItem::Kind::sound, sound.id});
+    // -39.9 dB is the lowest level that still reads as a number.
+    for (double db : {-13.0, -39.9, -40.0, 6.0}) {
+        SoundBar::setLevel(model, sound.id, db);
+        look(w, "sound at " + SoundBar::levelText(db).toStdString());
+    }
+    model.selectTimelineItem(std::nullopt);
+    // With the timeline open the picture is narrow: with large text the
+    // activity's words are wider than the pill's room.
+    model.setStabilizeProgress(0.42);
+    look(w, "activity over the timeline");
+    model.setStabilizeProgress(std::nullopt);
+    model.setTranscriptMode(TranscriptMode::transcription);
+}
+
+void walkWordSizes(Walk& w, EditorModel& model)
+{
+    std::set<Uuid> all;
+    for (const Word& word : model.transcript()) all.insert(word.id);
+    model.setSelection(all);
+    for (double scale : {4.0, 0.4, 1.0}) {
+        model.updateLook(all, false, [scale](WordLook& look) { look.scale = scale; });
+        look(w, "words at " + std::to_string(int(std::lround(scale * 100))) + " percent");
+    }
+    model.setSelection({});
+}
+
+void walkClips(Walk& w)
+{
+    w.app->closeEditor();
+    Project project;
+    project.name = "Two clips";
+    project.clips.emplace();
+    for (const char* name : kClipNames) {
+        VideoClip clip;
+        clip.name = name;
+        clip.path = test::makeClip(w.home.dir / (std::string(name).substr(0, 12) + ".mp4"), std::nullopt, 2).string();
+        clip.duration = 2;
+        project.clips->push_back(clip);
+    }
+    project.videoPath = project.clips->front().path;
+    project.sourceDuration = 4;
+    ProjectStore::save(project);
+    w.app->open(project);
+    ui::EditorView* editor = w.root().editorScreen();
+    ASSERT_TRUE(editor);
+    EditorModel& model = editor->model();
+    ASSERT_TRUE(test::waitFor([&] { return model.source().has_value(); }));
+    model.setTranscriptMode(TranscriptMode::timeline);
+    model.selectTimelineItem(TimelineItem{TimelineItem::Kind::clip, project.clips->front().id});
+    look(w, "clip selected");
+    w.app->closeEditor();
+}
+
+// The home list with a project ten hours long, of many clips, last changed
+// nearly a year ago.
+void walkHomeList(Walk& w)
+{
+    Project project;
+    project.name = "A long year of weekly talks";
+    project.clips.emplace();
+    for (int i = 0; i < 12; ++i) {
+        VideoClip clip;
+        clip.name = "talk " + std::to_string(i);
+        clip.path = (w.home.dir / ("talk" + std::to_string(i) + ".mp4")).string();
+        clip.duration = 3000;
+        project.clips->push_back(clip);
+    }
+    project.videoPath = project.clips->front().path;
+    project.sourceDuration = 36000;
+    project.createdAt = project.updatedAt = std::chrono::system_clock::now() - std::chrono::hours(24 * 359);
+    ProjectStore::save(project);
+    w.app->enterProjects();
+    HomeView* home = w.root().homeView();
+    ASSERT_TRUE(home);
+    home->setShowsList(true);
+    look(w, "home list");
+    home->setShowsList(false);
+}
+
+TEST(TextFit, ChangingValuesShowWholeAtTheirWidest)
+{
+    for (const char* appearance : {"light", "dark"}) {
+        SCOPED_TRACE(std::string(appearance) + " at " + scaleName() + "%");
+        Walk w(appearance);
+        const Project project = w.project();
+        w.app->finishOnboarding();
+        walkHomeList(w);
+        w.app->open(project);
+        ui::EditorView* editor = w.root().editorScreen();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(test::waitFor([&] { return editor->model().source().has_value(); }));
+        walkSoundLevels(w, editor->model());
+        walkWordSizes(w, editor->model());
+        walkClips(w);
+        for (const auto& [screen, misfits] : w.found) EXPECT_TRUE(misfits.isEmpty()) << screen << ":\n  " << misfits.join("\n  ").toStdString();
+    }
+}
+
+// A clip added to the timeline shows how far its transcription has come,
+// on its box and in the bar under the lanes, whole while the engine works.
+TEST(TextFit, AClipsTranscriptionShowsWholeOnItsBox)
+{
+    for (const char* appearance : {"light", "dark"}) {
+        SCOPED_TRACE(std::string(appearance) + " at " + scaleName() + "%");
+        Appearances::apply(appearance);
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        test::EditorUiRig ui(test::sampleProject(12), [released](const std::string&, const std::string&, double,
+                                                            const std::function<void(const std::string&, double)>& progress) {
+            progress(std::string(Transcriber::transcribingStage), 0.935);
+            released.wait();
+            return std::vector<Word>{};
+        });
+        EditorModel& editor = ui.editor();
+        const std::string added = "/media/Walking to the bakery before sunrise.mov";
+        // Long beside the project's own few seconds: its box has room for the job.
+        ui.rig.media->videos[added] = SourceVideoInfo{.duration = 60};
+        TimelinePanel panel(editor, [] {});
+        panel.resize(900, 420);
+        panel.show();
+        editor.addClip(added);
+        const QString job = QString::fromUtf8("Transcribing on-device \u00b7 93%");
+        ASSERT_TRUE(test::waitFor([&] { return !editor.clipJobs().empty() && QString::fromStdString(editor.clipJobs().begin()->second) == job; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const QStringList misfits = test::textMisfits(kMayElide);
+        EXPECT_TRUE(misfits.isEmpty()) << misfits.join("\n").toStdString();
+        const auto drawn = test::drawnTexts(panel);
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const test::DrawnText& t) {
+            return t.text == job && t.widget && QLatin1String(t.widget->metaObject()->className()) == QLatin1String("vt::TimelineTracks");
+        })) << "the clip's box shows its job whole";
+        if (const char* shots = std::getenv("VT_TEXT_FIT_SHOTS"))
+            panel.grab().save(QString::fromStdString(std::string(shots) + "-clip-job-" + appearance + "-" + scaleName() + ".png"));
+        release.set_value();
+        ASSERT_TRUE(test::waitFor([&] { return editor.clipJobs().empty(); }));
+    }
+}
+
+}  // namespace
+}  // namespace vt
