@@ -4,6 +4,7 @@
 #include "ui/home/PosterCrop.h"
 #include "ui/home/ProjectSort.h"
 #include "ui/inspector/TimeFormat.h"
+#include "ui/theme/TextFitting.h"
 #include "ui/theme/Theme.h"
 
 #include <QContextMenuEvent>
@@ -57,18 +58,6 @@ QFont cardNameFont() { return systemFont(13, QFont::Medium); }
 QString elidedName(const QFontMetrics& metrics, const std::string& name, int width)
 {
     return metrics.elidedText(QString::fromStdString(name), Qt::ElideMiddle, width);
-}
-
-// `text` with every digit the font's widest: as wide as any number of as
-// many digits.
-QString widestDigits(const QFontMetrics& metrics, QString text)
-{
-    QChar widest = u'0';
-    for (const QChar digit : QStringLiteral("123456789"))
-        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) widest = digit;
-    for (QChar& c : text)
-        if (c.isDigit()) c = widest;
-    return text;
 }
 
 // The list's columns of the last change and of the length, each as wide as

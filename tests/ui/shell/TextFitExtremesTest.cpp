@@ -6,11 +6,14 @@
 #include "ui/editor/EditorUiRig.h"
 #include "ui/editor/EditorView.h"
 #include "ui/home/HomeView.h"
+#include "ui/inspector/NumberField.h"
 #include "ui/theme/Theme.h"
 #include "ui/timeline/TimelineBars.h"
 #include "ui/timeline/TimelinePanel.h"
 
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -29,6 +32,31 @@ const char* const kClipNames[] = {"Walking to the bakery before sunrise with the
 // the clips' long names, and the home list's longest length and date.
 // (The walk of every screen shows them at their usual values.)
 
+// The number fields whose value does not show whole in the room the field
+// leaves its text (text fields scroll what is longer, which the text check
+// lets pass): across, and the ink of its line, centred as the field centres it.
+QStringList fieldMisfits()
+{
+    QStringList out;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (ui::NumberField* field : top->findChildren<ui::NumberField*>()) {
+            if (!field->isVisible()) continue;
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect room = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const QFontMetrics m = field->fontMetrics();
+            const int baseline = room.top() + (room.height() - m.height() + 1) / 2 + m.ascent();
+            const QRect ink = m.tightBoundingRect(field->text()).translated(0, baseline);
+            if (m.horizontalAdvance(field->text()) > room.width() - 2 * 2 || ink.top() < room.top() || ink.bottom() > room.bottom())
+                out << QStringLiteral("\"%1\" (%2 field): needs %3 × %4, has %5 × %6")
+                           .arg(field->text(), field->accessibleName())
+                           .arg(m.horizontalAdvance(field->text())).arg(ink.height())
+                           .arg(room.width() - 2 * 2).arg(room.height());
+        }
+    return out;
+}
+
 // Looks at the screen once the window is as wide as its panels ask, where
 // the screen has room: large text can make them ask for more than the
 // window was opened with, which squeezes every panel, values or not.
@@ -39,6 +67,7 @@ void look(Walk& w, const std::string& screen)
     const int most = w.window->screen()->availableGeometry().width();
     if (w.window->width() < wanted) w.window->resize(std::min(wanted, most), w.window->height());
     w.look(screen);
+    w.found[screen] << fieldMisfits();
 }
 
 void walkSoundLevels(Walk& w, EditorModel& model)
@@ -99,8 +128,13 @@ void walkClips(Walk& w)
     EditorModel& model = editor->model();
     ASSERT_TRUE(test::waitFor([&] { return model.source().has_value(); }));
     model.setTranscriptMode(TranscriptMode::timeline);
-    model.selectTimelineItem(TimelineItem{TimelineItem::Kind::clip, project.clips->front().id});
-    look(w, "clip selected");
+    const TimelineItem clip{TimelineItem::Kind::clip, project.clips->front().id};
+    model.selectTimelineItem(clip);
+    // The clip's inspector shows its volume at each end of its range.
+    for (const double db : {12.0, -40.0}) {
+        model.updateAdjust(clip, [db](ItemAdjust& adjust) { adjust.volume = db; });
+        look(w, "clip selected at " + std::to_string(int(db)) + " dB");
+    }
     w.app->closeEditor();
 }
 
