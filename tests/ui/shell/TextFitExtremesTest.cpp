@@ -7,6 +7,7 @@
 #include "ui/editor/EditorView.h"
 #include "ui/home/HomeView.h"
 #include "ui/inspector/NumberField.h"
+#include "ui/shorts/ScoreBadge.h"
 #include "ui/theme/Theme.h"
 #include "ui/timeline/TimelineBars.h"
 #include "ui/timeline/TimelinePanel.h"
@@ -221,6 +222,18 @@ TEST(TextFit, AClipsTranscriptionShowsWholeOnItsBox)
         release.set_value();
         ASSERT_TRUE(test::waitFor([&] { return editor.clipJobs().empty(); }));
     }
+}
+
+// A Short's top score, 100, shows whole inside its gauge's ring.
+TEST(TextFit, AShortsTopScoreShowsWholeInItsRing)
+{
+    ui::ScoreBadge badge(100);
+    badge.show();
+    QCoreApplication::processEvents();
+    const QStringList misfits = test::textMisfits();
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.join("\n").toStdString();
+    for (const test::DrawnText& drawn : test::drawnTexts(badge))
+        EXPECT_LE(drawn.ink.width(), badge.width() - 2 * 4) << "the ring's stroke is 4 in from each side";
 }
 
 }  // namespace
