@@ -7,6 +7,9 @@
 # folder (build-asan, build-tsan), so the ordinary build/ is left alone.
 # VELLUMTIDE_SANITIZE_JOBS sets the build and test parallelism (default 3:
 # sanitized builds and runs take several times the memory of plain ones).
+# The tests allow for the sanitizers' slowdown themselves: their waits grow
+# in a sanitized build (tests/support/Waits.h), so a busy machine makes a
+# run slower, never red.
 #
 # When to run them: both, whole, before a change is called done; the thread run
 # whenever a change moves work between threads (a job for a pool or another

@@ -75,7 +75,7 @@ TEST(AppModel, StoredEngineHoldsAndUnknownValuesFallBackOnTheModelFile)
         if (c.stored) AppSettings::set(AppSettings::engineKey, QString::fromStdString(*c.stored));
         if (c.modelInstalled) model.install();
         AppModel app;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return app.whisperInstalled() == c.modelInstalled; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app.whisperInstalled() == c.modelInstalled; }, vt::test::kHangCapMs));
         EXPECT_EQ(app.engine(), c.expected) << c.stored.value_or("(none)");
     }
 }
@@ -111,8 +111,8 @@ TEST(AppModel, AModelFileNotCheckedBeforeIsReadBesideTheWindowAndItsAnswerComesA
         // by its size and header in the meantime.
         EXPECT_FALSE(app.whisperInstalled());
         EXPECT_EQ(app.engine(), c.stored ? c.engine : TranscriptionEngine::whisper);
-        if (c.installed) EXPECT_TRUE(QTest::qWaitFor([&] { return app.whisperInstalled(); }, 30000));
-        else EXPECT_TRUE(QTest::qWaitFor([&] { return app.engine() == c.engine; }, 30000));
+        if (c.installed) EXPECT_TRUE(QTest::qWaitFor([&] { return app.whisperInstalled(); }, vt::test::kHangCapMs));
+        else EXPECT_TRUE(QTest::qWaitFor([&] { return app.engine() == c.engine; }, vt::test::kHangCapMs));
         EXPECT_EQ(app.whisperInstalled(), c.installed);
         EXPECT_EQ(app.engine(), c.engine);
         EXPECT_EQ(AppSettings::string(AppSettings::engineKey), c.stored);  // the default is not written

@@ -44,7 +44,7 @@ public:
     {
         std::promise<void> returned;
         std::thread watch([this, done = returned.get_future()] {
-            if (done.wait_for(std::chrono::milliseconds(kHangCapMs)) == std::future_status::timeout) letGo();
+            if (done.wait_for(kHangCap) == std::future_status::timeout) letGo();
         });
         call();
         returned.set_value();

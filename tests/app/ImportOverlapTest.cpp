@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "model/ProjectStore.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(ImportOverlap, FaceTrackingRunsWhileTheTranscriptIsAwaitedAndEndsWithTheImp
     app.importVideo(video);
 
     // The transcription waits for the download, and the face is tracked meanwhile.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tracking.load(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tracking.load(); }, vt::test::kHangCapMs));
     QCoreApplication::processEvents();
     ASSERT_TRUE(app.processing());
     EXPECT_EQ(app.processing()->step, 1);
@@ -65,7 +66,7 @@ TEST(ImportOverlap, FaceTrackingRunsWhileTheTranscriptIsAwaitedAndEndsWithTheImp
     EXPECT_EQ(app.screen(), Screen::home);
     EXPECT_TRUE(app.errorMessage());
     releaseTracker = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return trackerStopped.load(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trackerStopped.load(); }, vt::test::kHangCapMs));
     QTest::qWait(200);
     EXPECT_EQ(app.screen(), Screen::home);
     EXPECT_FALSE(app.processing());
@@ -94,7 +95,7 @@ TEST(ImportOverlap, TrackingShowsOnceTheTranscriptIsInAndItsTrackIsSaved)
 
     // Once the transcript is in, the tracking step shows how far it has come.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return app.processing() && app.processing()->step == 3 && app.processing()->fraction == 0.5; }, 30000));
+        [&] { return app.processing() && app.processing()->step == 3 && app.processing()->fraction == 0.5; }, vt::test::kHangCapMs));
     EXPECT_EQ(app.processing()->phase, "Tracking the speaker for smart reframing");
     EXPECT_EQ(steps, (std::vector<int>{0, 2, 3}));  // the tracker's early report did not jump ahead
     EXPECT_EQ(app.screen(), Screen::processing);
@@ -145,7 +146,7 @@ TEST(ImportOverlap, CancellingWhileOnlyTheTrackerRunsSavesNothing)
         AppModel app(services);
         app.finishOnboarding();
         app.importVideo(video);
-        const bool tracking = QTest::qWaitFor([&] { return app.processing() && app.processing()->step == 3; }, 30000);
+        const bool tracking = QTest::qWaitFor([&] { return app.processing() && app.processing()->step == 3; }, vt::test::kHangCapMs);
         app.task()->cancel();
         releaseTracker = true;
         ASSERT_TRUE(tracking) << "the transcript never came in";

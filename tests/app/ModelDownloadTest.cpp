@@ -131,7 +131,7 @@ TEST(ModelDownload, OnlyTheExpectedModelIsInstalledAndEveryOtherBodyIsRemovedWit
         test::StandInModel expected(served / "expected.bin", server.url("model.bin"));
         AppModel app;
         app.downloadWhisperModel();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !app.modelDownloadProgress(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app.modelDownloadProgress(); }, vt::test::kHangCapMs));
         const auto models = WhisperTranscriber::modelPath().parent_path();
         if (!c.reason) {
             EXPECT_FALSE(app.errorMessage()) << *app.errorMessage();

@@ -3,6 +3,7 @@
 
 #include "app/SingleInstance.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -42,7 +43,7 @@ Outcome claimBeside(const std::filesystem::path& root, const QStringList& argume
         outcome = instance.claim(arguments, 30s);
         done = true;
     });
-    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 60000);
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, vt::test::kHangCapMs);
     later.join();
     EXPECT_TRUE(finished);
     return outcome;
@@ -59,20 +60,20 @@ TEST(SingleInstance, ALaterStartHandsItsFilesToTheOwnerAsAbsolutePathsAndLeaves)
     // Something else that connects is turned away without a word.
     QLocalSocket stranger;
     stranger.connectToServer(SingleInstance::socketName(root.path()));
-    ASSERT_TRUE(stranger.waitForConnected(30000));
+    ASSERT_TRUE(stranger.waitForConnected(vt::test::kHangCapMs));
     stranger.write("GET / HTTP/1.1\r\n\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, vt::test::kHangCapMs));
     EXPECT_EQ(stranger.readAll(), QByteArray());
 
     const QStringList given{"clip one.mp4", "/videos/two.mov", "https://example.com/three.mp4"};
     EXPECT_EQ(claimBeside(root.path(), given), Outcome::handedOver);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 1; }, vt::test::kHangCapMs));
     const QStringList expected{QDir::current().absoluteFilePath("clip one.mp4"), "/videos/two.mov", "https://example.com/three.mp4"};
     EXPECT_EQ(handed.at(0).at(0).toStringList(), expected);
 
     // A bare start asks only for the window.
     EXPECT_EQ(claimBeside(root.path(), {}), Outcome::handedOver);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 2; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 2; }, vt::test::kHangCapMs));
     EXPECT_EQ(handed.at(1).at(0).toStringList(), QStringList());
 
     // Another folder has an owner of its own.
@@ -97,7 +98,7 @@ TEST(SingleInstance, FilesOfAStartThatGaveUpWaitingAreNotOpenedWhenTheOwnerComes
 
     // ... so the owner, once free, must not open its files behind its back.
     EXPECT_EQ(claimBeside(root.path(), {"/videos/later.mp4"}), Outcome::handedOver);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !handed.isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handed.isEmpty(); }, vt::test::kHangCapMs));
     ASSERT_EQ(handed.size(), 1);
     EXPECT_EQ(handed.at(0).at(0).toStringList(), QStringList{"/videos/later.mp4"});
 }
@@ -177,7 +178,7 @@ TEST(SingleInstance, ALaterStartTellsNothingToASocketOfAnotherUser)
 
     const auto socket = shared / name.toStdString();
     Squatter squatter(nobody, socket.string());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, vt::test::kHangCapMs));
     QLockFile owner(QString::fromStdString(SingleInstance::lockPath(root.path()).string()));
     ASSERT_TRUE(owner.tryLock(0));
 

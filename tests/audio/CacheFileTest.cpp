@@ -5,6 +5,7 @@
 #include "audio/CacheFile.h"
 
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(CacheFile, TwoWritersOfOneFileTakeTurns)
     EXPECT_FALSE(started);  // still waiting for the first
     first->commit();
     first.reset();
-    ASSERT_EQ(second.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(vt::test::kHangCap), std::future_status::ready);
     EXPECT_EQ(second.get(), "first");
     EXPECT_EQ(test::readFile(destination), "second");
 }

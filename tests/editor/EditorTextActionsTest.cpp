@@ -6,6 +6,7 @@
 #include "platform/LanguageModel.h"
 #include "platform/Translator.h"
 #include "text/PostCopyWriter.h"
+#include "support/Waits.h"
 
 #include <QTest>
 #include <QThread>
@@ -378,7 +379,7 @@ public:
         std::unique_lock guard(lock);
         thread = std::this_thread::get_id();
         preparing = true;
-        released.wait_for(guard, std::chrono::seconds(30), [&] { return go; });  // never forever, whatever the code under test
+        released.wait_for(guard, vt::test::kHangCap, [&] { return go; });  // never forever, whatever the code under test
         preparing = false;
     }
     void release()
@@ -396,11 +397,11 @@ TEST_F(EditorTranslation, TheTranslatorWorksOffTheWindowsThread)
     EditorRig rig(spanish());
     TranslationRunner runner(*rig);
     rig->setCaptionLanguage("english");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slow->preparing.load(); }, 30000)) << "the window's thread waited for the translator";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow->preparing.load(); }, vt::test::kHangCapMs)) << "the window's thread waited for the translator";
     EXPECT_NE(slow->thread, std::this_thread::get_id());
     EXPECT_TRUE(rig->translating());
     slow->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig->translating(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig->translating(); }, vt::test::kHangCapMs));
     EXPECT_EQ(rig->translationError(), std::nullopt);
     ASSERT_TRUE(rig->project().translation);
     EXPECT_EQ(rig->project().translation->words.front().text, "Hi");
@@ -445,16 +446,16 @@ TEST_F(EditorTranslation, AClosedEditorsRunEndsUnseenAndTheNextRunWaitsForIt)
         EditorRig closing(spanish());
         TranslationRunner runner(*closing);
         closing->setCaptionLanguage("english");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return crowded->started(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return crowded->started(); }, vt::test::kHangCapMs));
     }
     EditorRig next(spanish());
     TranslationRunner runner(*next);
     next->setCaptionLanguage("english");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !next->translating(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !next->translating(); }, vt::test::kHangCapMs));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         std::lock_guard guard(crowded->lock);
         return crowded->firstDone;
-    }, 30000));
+    }, vt::test::kHangCapMs));
     QCoreApplication::processEvents();  // the closed editor's result is delivered to no one
     EXPECT_EQ(next->translationError(), std::nullopt);
     ASSERT_TRUE(next->project().translation);

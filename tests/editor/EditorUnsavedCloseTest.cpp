@@ -4,6 +4,7 @@
 // before the player has its first item.
 
 #include "EditorFakes.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -75,7 +76,7 @@ TEST_F(EditorUnsavedClose, LoadingLastsUntilTheFirstPlayerItemIsBuilt)
 
     player->held.front()(std::nullopt);
     // Then the poster is read, off the main thread, and loading ends.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }, vt::test::kHangCapMs));
     EXPECT_TRUE(model.posterFrame());
 }
 

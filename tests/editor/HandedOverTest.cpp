@@ -8,6 +8,7 @@
 // in a folder the thread-sanitized run covers.)
 
 #include "platform/HandedOver.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ namespace {
 template <class Done>
 bool waitUntil(Done done)
 {
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto cap = std::chrono::steady_clock::now() + vt::test::kHangCap;
     while (!done()) {
         if (std::chrono::steady_clock::now() > cap) return false;
         std::this_thread::yield();

@@ -7,6 +7,7 @@
 
 #include "EditorFakes.h"
 #include "support/TestVideos.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -17,7 +18,7 @@
 namespace vt::test {
 namespace {
 
-constexpr int kWaitMs = 30000;
+constexpr int kWaitMs = vt::test::kHangCapMs;
 
 class ScrubberWaveform : public EditorTest {
 protected:

@@ -3,6 +3,7 @@
 #include "EditorFakes.h"
 #include "editor/ClipMediaService.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -125,10 +126,10 @@ TEST_F(StabilizeActionsTest, AClipThatCannotBeReadFailsTheAnalysisByName)
     EditorRig rig(p, false);
     for (const char* readable : {"/media/a.mov", "/media/c.mov"}) rig.media->videos[readable] = SourceVideoInfo{};
     rig->moveClip(p.clips->back().id, 0);  // the clips are read again
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig->clipInfo().size() == 2 && rig->source(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig->clipInfo().size() == 2 && rig->source(); }, vt::test::kHangCapMs));
     auto stab = actions(rig);
     stab->setStabilize(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig->stabilizeProgress(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig->stabilizeProgress(); }, vt::test::kHangCapMs));
     EXPECT_EQ(stab->error(), "Stabilization failed: The clip \u201cSecond take\u201d could not be read.");
     EXPECT_FALSE(rig->project().stabilization->enabled);
     EXPECT_FALSE(rig->project().stabilization->path);

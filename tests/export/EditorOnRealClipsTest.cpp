@@ -14,6 +14,7 @@
 #include "SettingsSandbox.h"
 #include "support/TestSupport.h"
 #include "support/TestVideos.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -27,7 +28,7 @@
 namespace vt::test {
 namespace {
 
-constexpr int kWaitMs = 60000;
+constexpr int kWaitMs = vt::test::kHangCapMs;
 
 // Probes through the real engine, counting the probes of each file.
 class CountingMedia final : public EditorMedia {

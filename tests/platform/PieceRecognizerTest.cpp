@@ -7,6 +7,7 @@
 #include "platform/recognizer/SpeechModels.h"
 #include "support/SpokenAudio.h"
 #include "support/TestSupport.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,7 @@ TEST(PieceRecognizer, ProgressMovesAsEachPieceFinishesWhateverItsPlace)
         for (std::size_t k = 0; k < steps.size(); ++k) {
             {
                 std::unique_lock wait(lock);
-                changed.wait_for(wait, std::chrono::seconds(30), [&] { return taken >= k; });
+                changed.wait_for(wait, vt::test::kHangCap, [&] { return taken >= k; });
             }
             Utterance u;
             u.start = double(steps[k].piece);

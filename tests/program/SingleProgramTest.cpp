@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "model/DataRoot.h"
 #include "model/ProjectStore.h"
+#include "support/Waits.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -31,14 +32,14 @@ public:
             process_.start(QStringLiteral(VELLUMTIDE_PROGRAM), arguments);
         else
             process_.start(loader, QStringList{QStringLiteral(VELLUMTIDE_PROGRAM)} + arguments);
-        EXPECT_TRUE(process_.waitForStarted(30000));
+        EXPECT_TRUE(process_.waitForStarted(vt::test::kHangCapMs));
     }
     ~Program()
     {
         if (process_.state() == QProcess::NotRunning) return;
         send(SIGCONT);
         process_.kill();
-        process_.waitForFinished(30000);
+        process_.waitForFinished(vt::test::kHangCapMs);
     }
 
     pid_t pid() const { return pid_t(process_.processId()); }
@@ -58,12 +59,12 @@ public:
     bool running() const { return process_.state() == QProcess::Running; }
     bool exitsWith(int code)
     {
-        return process_.waitForFinished(30000) && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == code;
+        return process_.waitForFinished(vt::test::kHangCapMs) && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == code;
     }
     bool diesWhenKilled()
     {
         send(SIGKILL);
-        return process_.waitForFinished(30000);
+        return process_.waitForFinished(vt::test::kHangCapMs);
     }
     // What it has said on its error output so far.
     const QString& said()
@@ -90,7 +91,7 @@ bool listens(const std::filesystem::path& root)
 // program took to come up on a loaded machine.
 bool answers(const std::filesystem::path& root)
 {
-    if (!QTest::qWaitFor([&] { return listens(root); }, 30000)) return false;
+    if (!QTest::qWaitFor([&] { return listens(root); }, vt::test::kHangCapMs)) return false;
     SingleInstance bare(root);
     return bare.claim({}, std::chrono::seconds(60)) == SingleInstance::Outcome::handedOver;
 }
@@ -107,7 +108,7 @@ protected:
 
     bool waitForProjects(std::size_t count)
     {
-        return QTest::qWaitFor([&] { return ProjectStore::loadAll().size() == count; }, 60000);
+        return QTest::qWaitFor([&] { return ProjectStore::loadAll().size() == count; }, vt::test::kHangCapMs);
     }
 
     test::IsolatedHome home;
@@ -165,12 +166,12 @@ TEST_F(SingleProgram, StartedThroughTheDynamicLoaderItStillStarts)
 TEST_F(SingleProgram, AStartBesideAHungProgramIsRefusedAndACrashedOneIsTakenOver)
 {
     auto first = std::make_unique<Program>(QStringList{});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listens(root); }, 30000)) << first->said().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listens(root); }, vt::test::kHangCapMs)) << first->said().toStdString();
     first->send(SIGSTOP);
     {
         Program second({QString::fromStdString(video.string())});
         // Said on its error output, then in a dialog that nobody here closes.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return second.said().contains("isn't answering"); }, 60000)) << second.said().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second.said().contains("isn't answering"); }, vt::test::kHangCapMs)) << second.said().toStdString();
         EXPECT_TRUE(second.running());
     }
     EXPECT_TRUE(ProjectStore::loadAll().empty());  // the refused start imported nothing
@@ -180,7 +181,7 @@ TEST_F(SingleProgram, AStartBesideAHungProgramIsRefusedAndACrashedOneIsTakenOver
     first.reset();
     EXPECT_TRUE(std::filesystem::exists(SingleInstance::lockPath(root)));
     Program third({QString::fromStdString(video.string())});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listens(root); }, 30000)) << third.said().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listens(root); }, vt::test::kHangCapMs)) << third.said().toStdString();
     ASSERT_TRUE(waitForProjects(1)) << third.said().toStdString();
     EXPECT_TRUE(third.running());
 }

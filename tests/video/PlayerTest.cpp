@@ -2,6 +2,7 @@
 #include "video/CompositionVideo.h"
 #include "video/MediaLoading.h"
 #include "video/Player.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -308,7 +309,7 @@ TEST(Player, AComposerSlowerThanRealTimeStillMovesThePicture)
     };
     player.setRate(1);
     player.replaceItem(item);
-    ASSERT_EQ(composedLast.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(composedLast.get_future().wait_for(vt::test::kHangCap), std::future_status::ready);
 
     ASSERT_GE(looks.size(), 2u) << "pictures show while playing";
     std::vector<int> seen;
@@ -364,7 +365,7 @@ TEST(Player, PicturesAreAimedByWhatTheirStretchOfTheTimelineCosts)
     };
     player.setRate(1);
     player.replaceItem(item);
-    ASSERT_EQ(composedLast[0].get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(composedLast[0].get_future().wait_for(vt::test::kHangCap), std::future_status::ready);
     while (player.rate() > 0) player.pullSound(2400);
     ASSERT_EQ(player.currentTime(), 2.5);
 
@@ -372,7 +373,7 @@ TEST(Player, PicturesAreAimedByWhatTheirStretchOfTheTimelineCosts)
     slow.composed.clear();
     player.setRate(1);
     player.seek(0);
-    ASSERT_EQ(composedLast[1].get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(composedLast[1].get_future().wait_for(vt::test::kHangCap), std::future_status::ready);
 
     ASSERT_GE(shown[1].size(), 10u);
     EXPECT_TRUE(std::any_of(shown[1].begin(), shown[1].end(), [](const Shown& s) { return s.picture >= 10 && s.picture < 15; }))
@@ -419,7 +420,7 @@ struct DearCard {
     // Plays on to the end once the last picture is composed.
     bool playedThrough()
     {
-        const bool composed = composedLast.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        const bool composed = composedLast.get_future().wait_for(vt::test::kHangCap) == std::future_status::ready;
         while (player.rate() > 0) player.pullSound(2400);
         return composed;
     }
@@ -535,7 +536,7 @@ TEST(Player, PausingShowsThePictureForTheClockEvenOneThatWasSkipped)
     };
     player.setRate(1);
     player.replaceItem(item);
-    ASSERT_EQ(inGap.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(inGap.get_future().wait_for(vt::test::kHangCap), std::future_status::ready);
     player.setRate(0);
     const auto at = static_cast<int>(std::floor(player.currentTime() * 10 + 1e-9));
     EXPECT_EQ(vt::test::countedFrame(player.waitForFrame()), at) << "paused at " << player.currentTime();
@@ -565,11 +566,11 @@ TEST(Player, ASlowFirstPictureDoesNotSendPlaybackAhead)
     player.seek(1.0);
     player.replaceItem(item);
     // Showing 1.0 makes room for one more: 1.0 to 1.3 while paused.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.currentFrame().isNull() && composed() == 4; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.currentFrame().isNull() && composed() == 4; }, vt::test::kHangCapMs));
     player.setRate(1);
     player.pullSound(4800);  // a sound device takes one frame interval
     player.currentFrame();   // 1.1 shows, which makes room again
-    ASSERT_TRUE(QTest::qWaitFor([&] { return composed() == 5; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composed() == 5; }, vt::test::kHangCapMs));
     std::lock_guard guard(lock);
     EXPECT_LT(times[4], 1.5) << "the first picture composed while playing";
 }
@@ -599,7 +600,7 @@ TEST(Player, FallenBehindItDecodesOnlyWhatOtherPicturesNeed)
     };
     player.setRate(1);
     player.replaceItem(item);
-    ASSERT_EQ(composedLast.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(composedLast.get_future().wait_for(vt::test::kHangCap), std::future_status::ready);
     player.setRate(0);
 
     ASSERT_GE(shown.size(), 4u) << "the picture moves";

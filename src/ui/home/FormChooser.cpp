@@ -28,6 +28,9 @@ const QString kCheckmark = QStringLiteral("\u2713");
 // 26 high, taller where large text needs it.
 int rowHeight(const QFontMetrics& metrics) { return std::max(26, metrics.height() + 8); }
 
+// The list's height for `rows` rows, scrolling past 320.
+int listHeight(int rows, const QFontMetrics& metrics) { return std::min(rows * rowHeight(metrics) + 8, 320); }
+
 // A row of the list: the checkmark's column, then the name, shortened at
 // its end to the list's width. The lit row (the list's current one) gets
 // the app's highlight fill with its text on it; elsewhere the name is in
@@ -86,6 +89,9 @@ FormChooser::FormChooser(QString title, QWidget* parent) : ChooserButton(parent)
     column->addWidget(searchRow_);
     list_ = new QListWidget(popup_);
     list_->setFrameShape(QFrame::NoFrame);
+    // Its height comes from its rows. A window holding a part that may grow
+    // is made at least 100 high, which would pad a short list with blank bands.
+    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     list_->setUniformItemSizes(true);
     // Names shorten to the list's width beside its scroll bar.
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,6 +150,11 @@ void FormChooser::setQuery(const QString& query)
     query_ = query;
     if (search_->text() != query) search_->setText(query);
     fillList();
+    // What was typed lights the first row that matches, so Return picks it.
+    if (!searchKey(query_).empty() && list_->count() > 0) {
+        list_->setCurrentRow(0);
+        pointerLit_ = false;
+    }
 }
 
 bool FormChooser::isOpen() const { return popup_->isVisible(); }
@@ -154,7 +165,12 @@ void FormChooser::toggle()
         popup_->hide();
         return;
     }
+    // A window moved before it exists is placed by its frame; made first,
+    // it is placed by its contents, as every later move places it.
+    popup_->winId();
     fillList();
+    band_ = openingBand();
+    place();
     popup_->show();
     if (searchRow_->isVisible()) search_->setFocus();
     else popup_->setFocus();
@@ -182,25 +198,37 @@ void FormChooser::fillList()
         item->setData(Qt::UserRole, QString::fromStdString(option.id));
         item->setData(kChosenRole, option.id == selection_);
     }
-    list_->setFixedHeight(std::min(int(rows.size()) * rowHeight(list_->fontMetrics()) + 8, 320));
-    popup_->adjustSize();
-    place();
+    if (isOpen()) place();
 }
 
-void FormChooser::place()
+int FormChooser::fieldHeight() const { return options_.size() >= kSearchFrom ? searchRow_->sizeHint().height() : 0; }
+
+QRect FormChooser::openingBand() const
 {
     const QRect screen = this->screen()->availableGeometry();
     const QPoint corner = mapToGlobal(QPoint());
     const int below = screen.bottom() - (corner.y() + height() + 4) + 1, above = corner.y() - 4 - screen.top();
-    const bool up = popup_->height() > below && above > below;
-    // Where neither side holds it, the list gives up rows to the roomier one.
-    const int spare = (up ? above : below) - popup_->height();
-    if (spare < 0) {
-        list_->setFixedHeight(std::max(list_->height() + spare, rowHeight(list_->fontMetrics()) + 8));
-        popup_->adjustSize();
-    }
+    const int whole = fieldHeight() + listHeight(int(options_.size()), list_->fontMetrics());
+    const bool up = whole > below && above > below;
+    // Below, the band runs as far as every option needs, so the list grows
+    // back when a search is cleared. Above, the band ends at the button, so
+    // it is as tall as the list opens (a search kept from the last opening
+    // may leave a few rows, or none: room for one is kept); cleared, the
+    // list scrolls within it.
+    const int opening = fieldHeight() + listHeight(std::max(list_->count(), 1), list_->fontMetrics());
+    const int tall = up ? std::min(opening, above) : std::min(whole, below);
     const int x = std::clamp(corner.x(), screen.left(), screen.right() + 1 - popup_->width());
-    popup_->move(x, up ? corner.y() - 4 - popup_->height() : corner.y() + height() + 4);
+    return {x, up ? corner.y() - 4 - tall : corner.y() + height() + 4, popup_->width(), tall};
+}
+
+void FormChooser::place()
+{
+    const QFontMetrics metrics = list_->fontMetrics();
+    // Where the band is short, the list gives up rows, keeping at least one.
+    const int room = std::max(band_.height() - fieldHeight(), rowHeight(metrics) + 8);
+    list_->setFixedHeight(std::min(listHeight(list_->count(), metrics), room));
+    popup_->adjustSize();
+    popup_->move(band_.topLeft());
 }
 
 void FormChooser::moveLight(int step)
@@ -212,6 +240,7 @@ void FormChooser::moveLight(int step)
         if (list_->item(i)->data(kChosenRole).toBool()) from = i;
     const int to = from < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(from + step, 0, count - 1);
     list_->setCurrentRow(to);
+    pointerLit_ = false;
     list_->scrollToItem(list_->item(to));
 }
 
@@ -232,11 +261,14 @@ bool FormChooser::takeKey(int key)
 bool FormChooser::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == list_->viewport()) {
-        // The row under the pointer is lit; leaving the rows puts the light out.
+        // The row under the pointer is lit; leaving the rows puts that light
+        // out. A row the keys lit stays lit when a search shrinks the list
+        // from under a pointer that never moved.
         if (event->type() == QEvent::MouseMove) {
             const QModelIndex under = list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (under != list_->currentIndex()) list_->setCurrentIndex(under);
-        } else if (event->type() == QEvent::Leave) {
+            pointerLit_ = true;
+        } else if (event->type() == QEvent::Leave && pointerLit_) {
             list_->setCurrentIndex({});
         }
     } else if ((watched == search_ || watched == popup_) && event->type() == QEvent::KeyPress) {

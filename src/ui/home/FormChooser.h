@@ -5,7 +5,10 @@
 // pointer is lit, and from the search field the arrow keys move the lit
 // row, Return picks it and Escape closes the list. Picking a row writes its
 // id and closes the list. The list opens below the button, or above it where
-// the screen ends first. The search text stays for the next opening.
+// the screen ends first, and keeps that side and its top until it closes, so
+// the search field holds still while a search shortens the list. Typing
+// lights the first row that matches. The search text stays for the next
+// opening.
 
 #include "ui/home/ChooserButton.h"
 
@@ -61,8 +64,13 @@ protected:
 private:
     void refreshLabel();
     void fillList();
-    // Below the button, or above it where the screen ends first; shorter
-    // where neither side holds the whole list.
+    // The search row's height; none below 13 options.
+    int fieldHeight() const;
+    // The part of the screen the open list keeps to: below the button, or
+    // above it where the screen ends first; shorter where neither side
+    // holds the whole list.
+    QRect openingBand() const;
+    // Sizes the list to its rows within the band, its top at the band's.
     void place();
     // Lights the row `step` rows past the lit one; with none lit, past the chosen one.
     void moveLight(int step);
@@ -76,6 +84,8 @@ private:
     QLineEdit* search_;
     QWidget* searchRow_;
     QListWidget* list_;
+    QRect band_;  // in screen coordinates; set on each opening
+    bool pointerLit_ = false;  // the lit row is the pointer's, not one the keys lit
 };
 
 }  // namespace vt

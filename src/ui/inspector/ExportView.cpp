@@ -248,7 +248,7 @@ QWidget* ExportView::buildActionBlock()
     }, p.fileRow));
     column->addWidget(p.fileRow);
 
-    p.error = kit::label({}, 12, QFont::Normal, Qt::red, block);
+    p.error = kit::label({}, 12, QFont::Normal, Theme::errorText, block);
     p.error->setWordWrap(true);
     column->addWidget(p.error);
     return block;

@@ -46,7 +46,7 @@ HookView::HookView(EditorModel& editor, QWidget* parent)
     thinking->addWidget(spinner);
     thinking->addWidget(kit::label(QStringLiteral("Thinking on-device…"), 12, QFont::Normal, kit::ink(), parts_.thinking), 1);
     column()->addWidget(parts_.thinking);
-    parts_.aiError = kit::label({}, 12, QFont::Normal, QColor(Qt::red), content());
+    parts_.aiError = kit::label({}, 12, QFont::Normal, Theme::errorText, content());
     parts_.aiError->setWordWrap(true);
     parts_.aiError->hide();
     column()->addWidget(parts_.aiError);

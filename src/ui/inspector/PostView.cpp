@@ -39,7 +39,6 @@ namespace {
 using Slot = PostTextBlock::Slot;
 
 constexpr double kCopiedSeconds = 1.5;
-const QColor kRed(255, 59, 48);
 
 std::string PostCopy::*field(Slot slot)
 {
@@ -177,12 +176,12 @@ void PostTextBlock::recount()
     const QString t = text();
     const int characters = characterCount(t);
     counter_->setText(QStringLiteral("%1 / %2").arg(characters).arg(limit_));
-    kit::setTextColour(counter_, characters > limit_ ? kRed : kit::secondaryText());
+    kit::setTextColour(counter_, characters > limit_ ? Theme::errorText : kit::secondaryText());
     const int tags = hashtagLimit_ ? hashtagCount(t) : 0;
     hashtags_->setVisible(tags > 0);
     if (tags > 0) {
         hashtags_->setText(QString::number(tags) + (tags == 1 ? QStringLiteral(" hashtag") : QStringLiteral(" hashtags")));
-        kit::setTextColour(hashtags_, tags > *hashtagLimit_ ? kRed : kit::secondaryText());
+        kit::setTextColour(hashtags_, tags > *hashtagLimit_ ? Theme::errorText : kit::secondaryText());
     }
     copy_->setEnabled(!t.isEmpty());
 }

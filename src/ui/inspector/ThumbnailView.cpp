@@ -173,7 +173,7 @@ QWidget* ThumbnailView::buildDesign()
     parts_.design->addRow(parts_.preview);
     // Why a save failed shows under Save PNG…, where the eye is after the
     // click, not under the preview, which may run below the panel's end.
-    parts_.saveError = kit::label({}, 12, QFont::Normal, QColor(Qt::red), parts_.design);
+    parts_.saveError = kit::label({}, 12, QFont::Normal, Theme::errorText, parts_.design);
     parts_.saveError->setWordWrap(true);
     parts_.saveError->setContentsMargins(4, 0, 4, 0);
     parts_.saveError->hide();

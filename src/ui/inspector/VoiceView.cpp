@@ -310,7 +310,7 @@ void VoiceView::buildTakeGroup(QWidget* parent)
     // The compact look of its neighbours, in the destructive red.
     auto* remove = new PressableButton(QStringLiteral("🗑 Remove"), parts_.takeButtons);
     remove->setFill(kit::faded(kit::ink(), 0.08), 6);
-    remove->setTextColour(DynamicColor{Qt::red, Qt::red});
+    remove->setTextColour(Theme::errorText);
     remove->setFont(parts_.play->font());
     remove->setMinimumHeight(24);
     remove->setCursor(Qt::PointingHandCursor);

@@ -102,6 +102,7 @@ const DynamicColor accent{rgb(0.416, 0.298, 0.941), rgb(0.545, 0.455, 1.0)};
 const DynamicColor accentFill{rgb(0.416, 0.298, 0.941), rgb(0.39, 0.275, 0.98)};
 const DynamicColor selected{rgb(0.416, 0.298, 0.941, 0.12), rgb(0.545, 0.455, 1.0, 0.20)};
 const DynamicColor highlight{rgb(0.89, 0.86, 1.0), rgb(0.22, 0.19, 0.38)};
+const DynamicColor errorText{rgb(0.78, 0.10, 0.09), rgb(1.0, 0.42, 0.38)};
 const DynamicColor disabledText{rgb(0.64, 0.65, 0.69), rgb(0.38, 0.38, 0.42)};
 const QColor stage = rgb(0.055, 0.056, 0.072);
 const QColor onMedia = Qt::white;

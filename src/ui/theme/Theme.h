@@ -43,6 +43,11 @@ extern const DynamicColor accentFill;
 // hovered shade. It deepens rather than fades: faded, the fill takes on a
 // light page behind it and its white text no longer reads.
 QColor hoveredAccentFill(double amount);
+// Text in red (why something failed, a count past its limit, an action
+// that throws work away): deep in light and soft in dark, so small text in
+// it reads at 4.5:1 at least on the panels and pages and on the faint fills
+// of their buttons.
+extern const DynamicColor errorText;
 extern const QColor stage, onMedia, mediaScrim, onAccent;
 const std::array<QColor, 4>& brandColors();
 // The brand gradient across a span, leading to trailing edge, stops evenly spaced.

@@ -98,11 +98,11 @@ TEST(WordChip, TheStruckLookEasesInUnlessMotionIsReduced)
         WordList& list = *r.dock.wordList();
         r.editor().toggleDelete(r.ids({2}));
         EXPECT_EQ(list.strikeOf(2), reduced ? 1 : 0);  // nothing drawn yet
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.strikeOf(2) == 1; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.strikeOf(2) == 1; }, vt::test::kHangCapMs));
         EXPECT_EQ(ParagraphView::chip(r.editor(), r.editor().paragraphs()[0].range(), 2).scale(), reduced ? 1 : 0.97);
         r.editor().toggleDelete(r.ids({2}));  // restored: back again
         EXPECT_EQ(list.strikeOf(2), reduced ? 0 : 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.strikeOf(2) == 0; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.strikeOf(2) == 0; }, vt::test::kHangCapMs));
         EXPECT_EQ(list.strikeOf(3), 0);  // the others never moved
     }
     Motion::setReduced(false);
@@ -116,7 +116,7 @@ TEST(WordChip, AWordKeepsItsStruckLookWhenWordsBeforeItMove)
     DockRig r;
     WordList& list = *r.dock.wordList();
     r.editor().toggleDelete(r.ids({5}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.strikeOf(5) == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.strikeOf(5) == 1; }, vt::test::kHangCapMs));
     r.editor().setText(r.word(2).id, "two parts");
     EXPECT_EQ(list.strikeOf(6), 1);
     EXPECT_EQ(list.strikeOf(5), 0);

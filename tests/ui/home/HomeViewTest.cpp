@@ -174,7 +174,7 @@ TEST(HomeView, TheWheelChangesTheSortOnlyWhenTheMenuHasTheFocus)
     home.save("Zebra", 1);
     home.show();
     home.view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(home.view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(home.view.get(), vt::test::kHangCapMs));
     QComboBox& menu = *home.view->sortMenu();
     const auto notch = [&menu] {
         QWheelEvent event(QPointF(menu.rect().center()), QPointF(menu.mapToGlobal(menu.rect().center())), {}, {0, -120},

@@ -350,10 +350,10 @@ TEST(OnboardingView, TheLeavingPictureLooksLikeTheStep)
     OnboardingView view(home.app);
     view.resize(1000, 700);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, vt::test::kHangCapMs));
     auto* welcome = qobject_cast<WelcomeStep*>(view.stepView());
     ASSERT_TRUE(welcome);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return welcome->entrance()->currentValue().toDouble() == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return welcome->entrance()->currentValue().toDouble() == 1; }, vt::test::kHangCapMs));
     const QRect area = welcome->geometry();
     const QImage before = view.grab().toImage().copy(area);
 
@@ -375,7 +375,7 @@ TEST(OnboardingView, TheLeavingStepSlidesOutAndFades)
     OnboardingView view(home.app);
     view.resize(1000, 700);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, vt::test::kHangCapMs));
     Motion::setReduced(false);
     QWidget* welcome = view.stepView();
     const QRect rest = welcome->geometry();
@@ -386,12 +386,12 @@ TEST(OnboardingView, TheLeavingStepSlidesOutAndFades)
     EXPECT_TRUE(leaving->isVisible());
     EXPECT_EQ(view.leavingOpacity(), 1);
     EXPECT_TRUE(view.isChanging());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !leaving || leaving->x() < rest.x() - 5; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !leaving || leaving->x() < rest.x() - 5; }, vt::test::kHangCapMs))
         << "going forward it leaves to the left";
     if (leaving) {
         EXPECT_LT(view.leavingOpacity(), 1);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !leaving && !view.isChanging(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !leaving && !view.isChanging(); }, vt::test::kHangCapMs));
     EXPECT_FALSE(view.stepView()->graphicsEffect());
 
     Motion::setReduced(true);

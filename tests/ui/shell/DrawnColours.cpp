@@ -1,5 +1,6 @@
 #include "DrawnColours.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QPixmap>
 
@@ -24,6 +25,14 @@ Counts::const_iterator mostCommon(const Counts& counts)
 }
 
 }  // namespace
+
+QImage heldPicture(QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    const auto* held = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    // A copy of its own: the window paints on in the one it holds.
+    return held ? held->copy().convertToFormat(QImage::Format_RGB32) : QImage();
+}
 
 DrawnColours drawnColours(QWidget& widget) { return drawnColours(widget, widget.rect()); }
 

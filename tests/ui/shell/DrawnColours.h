@@ -4,6 +4,7 @@
 // (the contrast ratio of relative luminances, 1 to 21).
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 #include <map>
@@ -16,6 +17,11 @@ struct DrawnColours {
     double share = 0;    // the part of the widget's pixels that show the fill
     QRgb ink = 0;        // the pixel farthest in luminance from the fill
 };
+
+// What `window` holds to show now, in its device pixels (its scale as the
+// image's device pixel ratio): what was last painted, not a fresh rendering.
+// Null when the window holds no picture of its own.
+QImage heldPicture(QWidget& window);
 
 // The widget's rectangle as its window draws it.
 DrawnColours drawnColours(QWidget& widget);

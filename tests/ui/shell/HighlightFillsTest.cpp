@@ -1,9 +1,9 @@
 // Every highlight as the window draws it, line by line across its fill, in
-// the light and the dark look: a list's selected and hovered rows (the home
-// page's choosers, the save panel's files) and the accent buttons under the
-// pointer carry their text as small text must. The style shades a selected
-// row from its top to its bottom, and a fill can ease with the pointer, so
-// one colour read from the middle would not do.
+// the light and the dark look: a list's highlighted rows (the home page's
+// choosers' lit rows, the save panel's selected file) and the accent
+// buttons under the pointer carry their text as small text must. The style
+// shades a selected row from its top to its bottom, and a fill can ease with
+// the pointer, so one colour read from the middle would not do.
 #include "DrawnColours.h"
 #include "ShellScreens.h"
 
@@ -48,16 +48,20 @@ bool smoothedEdge(const std::vector<QRgb>& fills, std::size_t y, QRgb ground)
 
 // `text` reads on every line of the fill in `area` of `widget`, but on
 // lines of the plain `ground` (a list's rows that are not highlighted) and
-// the fill's smoothed edges on it.
+// the fill's smoothed edges on it. A highlighted row is filled on most of
+// its lines: one left plain does not pass for one that reads.
 void expectEveryLineCarries(QWidget& widget, QRect area, QColor text, std::optional<QColor> ground, const std::string& where)
 {
     const std::vector<QRgb> fills = test::rowFills(widget, area);
     ASSERT_FALSE(fills.empty()) << where << ": nothing drawn";
+    std::size_t filled = 0;
     for (std::size_t y = 0; y < fills.size(); ++y) {
         if (ground && (test::distance(fills[y], ground->rgb()) < 8 || smoothedEdge(fills, y, ground->rgb()))) continue;
+        ++filled;
         EXPECT_GE(test::contrast(fills[y], text.rgb()), kSmallText)
             << where << ", line " << y << ": " << text.name().toStdString() << " on " << QColor(fills[y]).name().toStdString();
     }
+    EXPECT_GE(2 * filled, fills.size()) << where << ": filled on " << filled << " of its " << fills.size() << " lines";
 }
 
 // A row of `view`, whole across its columns, in its viewport's coordinates.
@@ -69,28 +73,39 @@ QRect rowArea(QAbstractItemView& view, const QModelIndex& index)
     return row & view.viewport()->rect();
 }
 
-// Selected `selected`, the pointer over `hovered` (when the list has
-// another row): the rows read in both looks, followed through any sorting
-// the view's model does meanwhile.
+// `row` of `view` carries its text on its fill in both looks, followed
+// through any sorting the view's model does meanwhile.
+void expectRowCarries(QAbstractItemView& view, const QPersistentModelIndex& row, const std::string& where)
+{
+    for (const char* look : kLooks) {
+        Appearances::apply(look);
+        test::settle();
+        // A view lays its rows out again after a change of look.
+        ASSERT_TRUE(test::waitFor([&] { return !rowArea(view, row).isEmpty(); })) << where << ": not shown";
+        const QPalette& palette = view.viewport()->palette();
+        expectEveryLineCarries(*view.viewport(), rowArea(view, row), palette.color(QPalette::HighlightedText),
+                               palette.color(QPalette::Base), where + ", " + look);
+    }
+}
+
+// `selected` selected with the pointer off the rows, then the pointer over
+// `hovered` when the list lights the row under it: both rows read. A
+// pointer coming onto a chooser's list takes its light along, so the
+// selected row is read before.
 void expectRowsRead(QAbstractItemView& view, const QPersistentModelIndex& selected, const QPersistentModelIndex& hovered,
                     const std::string& where)
 {
     view.setFocus();
+    QTest::mouseMove(&view, QPoint(-8, -8));
+    ASSERT_TRUE(test::waitFor([&] { return !view.viewport()->underMouse(); })) << where << ": the pointer stayed on the rows";
+    test::settle();
     view.selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (hovered.isValid()) QTest::mouseMove(view.viewport(), view.visualRect(hovered).center());
-    for (const char* look : kLooks) {
-        Appearances::apply(look);
-        test::settle();
-        const QPalette& palette = view.viewport()->palette();
-        const auto expectRowCarries = [&](const QPersistentModelIndex& row, const std::string& which) {
-            // A view lays its rows out again after a change of look.
-            ASSERT_TRUE(test::waitFor([&] { return !rowArea(view, row).isEmpty(); })) << where << ", " << which << ": not shown";
-            expectEveryLineCarries(*view.viewport(), rowArea(view, row), palette.color(QPalette::HighlightedText),
-                                   palette.color(QPalette::Base), where + ", " + which + ", " + look);
-        };
-        expectRowCarries(selected, "selected row");
-        if (hovered.isValid()) expectRowCarries(hovered, "row under the pointer");
-    }
+    expectRowCarries(view, selected, where + ", selected row");
+    if (!hovered.isValid()) return;
+    QTest::mouseMove(view.viewport(), view.visualRect(hovered).center());
+    ASSERT_TRUE(test::waitFor([&] { return view.viewport()->underMouse(); })) << where << ": the pointer did not reach the rows";
+    test::settle();
+    expectRowCarries(view, hovered, where + ", row under the pointer");
 }
 
 // The pointer over `button`, and its hover eased all the way in.
@@ -113,7 +128,8 @@ void expectHoveredReads(QWidget& button, const std::function<bool()>& easedIn, c
 }
 
 // The home page's primary button and its choosers' lists, each with its
-// current choice selected and the pointer over another row.
+// first row lit (the list's current row, which the keys and the pointer
+// move), then the pointer over another.
 TEST(HighlightFills, HomePageReadsUnderThePointerAndWhereSelected)
 {
     Shell shell;
@@ -153,8 +169,8 @@ TEST(HighlightFills, TheEditorsExportButtonReadsUnderThePointer)
     Appearances::apply("system");
 }
 
-// A file clicked in the list of a folder of several, and the pointer over
-// another.
+// A file clicked in the list of a folder of several. The panel's list
+// lights no row under the pointer: only the selected one is filled.
 TEST(HighlightFills, TheSavePanelsSelectedFileReads)
 {
     Shell shell;
@@ -183,7 +199,7 @@ TEST(HighlightFills, TheSavePanelsSelectedFileReads)
             seen = true;
             QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(fileRow(1)).center());
             EXPECT_TRUE(files->selectionModel()->isRowSelected(1, files->rootIndex()));
-            expectRowsRead(*files, fileRow(1), fileRow(2), "the save panel's files");
+            expectRowsRead(*files, fileRow(1), {}, "the save panel's files");
             for (const char* shot : kLooks) {
                 Appearances::apply(shot);
                 test::shootAs("save-panel-selected", shot);

@@ -11,6 +11,7 @@
 #include "ui/home/HomeView.h"
 #include "ui/home/NewProjectCard.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace vt {
 namespace {
@@ -47,13 +49,18 @@ NewProjectCard& homeCard(Shell& shell)
     return *shell.root.homeView()->newProjectCard();
 }
 
+// Scrolls the page to `widget`, as a user scrolls to it on a short screen.
+void bringIntoView(QWidget& widget)
+{
+    for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(up)) page->ensureWidgetVisible(&widget);
+}
+
 // Opens the list and checks it lies whole on the screen, touching its
 // button from below or, where the screen ends first, from above.
 void open(FormChooser& chooser)
 {
-    // Brought into view first, as a user scrolls to it on a short screen.
-    for (QWidget* up = chooser.parentWidget(); up; up = up->parentWidget())
-        if (auto* page = qobject_cast<QScrollArea*>(up)) page->ensureWidgetVisible(&chooser);
+    bringIntoView(chooser);
     chooser.click();
     ASSERT_TRUE(test::waitFor([&] { return chooser.popup()->isVisible(); }));
     test::settle();
@@ -164,12 +171,129 @@ TEST(HomeChoosers, TheArrowKeysMoveTheLightFromTheSearchFieldAndReturnPicks)
     }
 }
 
+QRect onScreen(QWidget& widget) { return {widget.mapToGlobal(QPoint()), widget.size()}; }
+
+// The list is as tall as its search row and its rows: no blank band above
+// the field or below the last row (or the field, where no row is left).
+void expectNoBlankBands(FormChooser& chooser)
+{
+    const QRect list = onScreen(*chooser.popup()), field = onScreen(*chooser.searchField());
+    const int count = chooser.list()->count();
+    const int end = count ? chooser.list()->viewport()->mapToGlobal(rowRect(chooser, count - 1).bottomLeft()).y() : field.bottom();
+    EXPECT_LE(field.top() - list.top(), 10) << "blank above the field, " << count << " rows";
+    EXPECT_LE(list.bottom() - end, 16) << "blank below the rows, " << count << " rows";
+}
+
+// While a search shortens the list, it keeps the side of its button it
+// opened on and its search field stays where it was; the first row that
+// matches is lit, so Return picks it. On the small screen both lists open
+// above their buttons, where the list's top moved with every key.
+TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
+{
+    struct Search {
+        const Chooser& chooser;
+        QString typed;
+        const char* found;
+    };
+    Shell shell;
+    NewProjectCard& card = homeCard(shell);
+    for (const Search& s : {Search{choosers()[0], "tap", "Tape"}, Search{choosers()[1], "chin", "Chinese"}}) {
+        SCOPED_TRACE(s.chooser.name);
+        FormChooser& chooser = *s.chooser.find(card);
+        open(chooser);
+        const QRect button = onScreen(chooser);
+        const bool above = onScreen(*chooser.popup()).top() < button.top();
+        int fieldTop = onScreen(*chooser.searchField()).top();
+        // The list on the side of its button it opened on, clear of it and
+        // whole on the screen, its search field where it opened.
+        const auto expectHeld = [&](const std::string& when) {
+            const QRect list = onScreen(*chooser.popup());
+            EXPECT_EQ(list.top() < button.top(), above) << when;
+            EXPECT_FALSE(list.intersects(button)) << when;
+            EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list)) << when;
+            EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << when;
+        };
+        // Where the pointer rests over the rows, the list shrinking from under
+        // it tells the rows it left, as the window system does.
+        QWidget& rows = *chooser.list()->viewport();
+        std::optional<QPoint> pointer;
+        const auto type = [&](const QString& keys, const char* shot) {
+            for (const QChar key : keys) {
+                QTest::keyClicks(chooser.searchField(), QString(key));
+                test::settle();
+                if (pointer && !onScreen(rows).contains(*pointer)) {
+                    QEvent left(QEvent::Leave);
+                    QApplication::sendEvent(&rows, &left);
+                    pointer.reset();
+                }
+                const std::string typed = "after " + chooser.query().toStdString();
+                expectHeld(typed);
+                ASSERT_GT(chooser.list()->count(), 0) << typed;
+                EXPECT_EQ(chooser.list()->currentRow(), 0) << typed;
+            }
+            expectLit(chooser, 0, true);
+            test::shoot((std::string("home-") + s.chooser.name + "-typed-" + shot).c_str());
+        };
+        type(QStringLiteral("c"), "c");
+        QTest::keyClick(chooser.searchField(), Qt::Key_Backspace);
+        // The word is typed with the pointer resting on the lowest row shown.
+        pointer = rows.mapToGlobal(QPoint(rows.width() / 2, rows.height() - 12));
+        QTest::mouseMove(&rows, rows.mapFromGlobal(*pointer));
+        ASSERT_TRUE(test::waitFor([&] { return chooser.list()->currentRow() > 0; }));
+        type(s.typed, "word");
+        ASSERT_EQ(chooser.list()->count(), 1);
+        EXPECT_EQ(chooser.list()->item(0)->text(), s.found);
+        expectNoBlankBands(chooser);
+        const std::string id = chooser.list()->item(0)->data(Qt::UserRole).toString().toStdString();
+        QTest::keyClick(chooser.searchField(), Qt::Key_Return);
+        EXPECT_FALSE(chooser.isOpen());
+        EXPECT_EQ(s.chooser.written(shell.app), id);
+        test::shoot((std::string("home-") + s.chooser.name + "-picked").c_str());
+
+        // Opened again on the search it was left with, the short list opens
+        // against its button; cleared, every option is back and the field
+        // has not moved. A search that leaves nothing shows the field alone;
+        // opened again on it and cleared, the list still keeps off its button.
+        const auto clear = [&] {
+            QTest::keyClick(chooser.searchField(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(chooser.searchField(), Qt::Key_Backspace);
+            test::settle();
+            EXPECT_TRUE(chooser.query().isEmpty());
+            EXPECT_EQ(chooser.list()->count(), int(chooser.options().size()));
+        };
+        open(chooser);
+        ASSERT_EQ(chooser.query(), s.typed);
+        test::shoot((std::string("home-") + s.chooser.name + "-reopened").c_str());
+        fieldTop = onScreen(*chooser.searchField()).top();
+        clear();
+        expectHeld("after the search is cleared");
+        test::shoot((std::string("home-") + s.chooser.name + "-cleared").c_str());
+        QTest::keyClicks(chooser.searchField(), QStringLiteral("zzz"));
+        test::settle();
+        ASSERT_EQ(chooser.list()->count(), 0);
+        expectNoBlankBands(chooser);
+        expectHeld("after a search that leaves nothing");
+        test::shoot((std::string("home-") + s.chooser.name + "-no-rows").c_str());
+        QTest::keyClick(chooser.searchField(), Qt::Key_Escape);
+        chooser.click();
+        ASSERT_TRUE(test::waitFor([&] { return chooser.isOpen(); }));
+        test::settle();
+        fieldTop = onScreen(*chooser.searchField()).top();
+        clear();
+        expectHeld("cleared, opened on a search that left nothing");
+        chooser.popup()->hide();
+    }
+}
+
 // The caption writing's button reads as its neighbours: its name starts
 // where theirs do and its chevron ends where theirs do.
 TEST(HomeChoosers, CaptionsWrittenInPutsItsNameLeftAndItsChevronRight)
 {
     Shell shell;
     NewProjectCard& card = homeCard(shell);
+    // On a short screen with large text the card's last rows start below the fold.
+    bringIntoView(*card.styleChooser());
+    bringIntoView(*card.scriptButton());
     test::settle();
     QWidget& window = shell.window;
     struct Edges {

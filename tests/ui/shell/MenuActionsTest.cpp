@@ -1,6 +1,7 @@
 #include "ShellRig.h"
 
 #include "app/MenuCommands.h"
+#include "support/Waits.h"
 
 #include <QImage>
 #include <QMenuBar>
@@ -114,7 +115,7 @@ TEST(MenuActions, EveryPlaybackAndTimelineItemActs)
         {"Play or Pause  (Space)", [](Fixture& f) { f.pausedAt(1.5); },
          [](Fixture& f) {
              EXPECT_TRUE(f.editor->isPlaying());
-             EXPECT_TRUE(QTest::qWaitFor([&] { return f.editor->currentTime() > 1.6; }, 30000)) << "the player runs";
+             EXPECT_TRUE(QTest::qWaitFor([&] { return f.editor->currentTime() > 1.6; }, vt::test::kHangCapMs)) << "the player runs";
              f.editor->togglePlay();
          }},
         {"Play Backward  (J)", [](Fixture& f) { f.pausedAt(3.5); },
@@ -150,26 +151,26 @@ TEST(MenuActions, EveryPlaybackAndTimelineItemActs)
          }},
         {"Add a Clip at the End…", [](Fixture& f) { f.pausedAt(1); },
          [](Fixture& f) {
-             ASSERT_TRUE(QTest::qWaitFor([&] { return f.editor->project().videoClips().size() == 2; }, 30000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return f.editor->project().videoClips().size() == 2; }, vt::test::kHangCapMs));
              EXPECT_EQ(QString::fromStdString(f.editor->project().videoClips().back().path), f.moreClip);
          },
          &Fixture::moreClip},
         {"Add a Clip at the Start…", [](Fixture& f) { f.pausedAt(1); },
          [](Fixture& f) {
-             ASSERT_TRUE(QTest::qWaitFor([&] { return f.editor->project().videoClips().size() == 3; }, 30000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return f.editor->project().videoClips().size() == 3; }, vt::test::kHangCapMs));
              EXPECT_EQ(QString::fromStdString(f.editor->project().videoClips().front().path), f.introClip);
          },
          &Fixture::introClip},
         {"Put a Video or Photo On Top…", [](Fixture& f) { f.pausedAt(2.5); },
          [](Fixture& f) {
-             ASSERT_TRUE(QTest::qWaitFor([&] { return countOf(f.editor->project().brolls) == 1; }, 30000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return countOf(f.editor->project().brolls) == 1; }, vt::test::kHangCapMs));
              EXPECT_TRUE(f.editor->project().brolls->front().isImage);
              EXPECT_NEAR(startOf(*f.editor, f.editor->timelineSelection()), 2.5, 0.01);
          },
          &Fixture::photo},
         {"Add Audio…", [](Fixture& f) { f.pausedAt(2); },
          [](Fixture& f) {
-             ASSERT_TRUE(QTest::qWaitFor([&] { return countOf(f.editor->project().sounds) == 1; }, 30000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return countOf(f.editor->project().sounds) == 1; }, vt::test::kHangCapMs));
              EXPECT_NEAR(startOf(*f.editor, f.editor->timelineSelection()), 2, 0.01);
          },
          &Fixture::tone},

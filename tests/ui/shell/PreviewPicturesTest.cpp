@@ -159,7 +159,7 @@ TEST(PreviewPictures, AClipWhoseSoundRunsOnHoldsItsLastPicture)
         ExportAction& action = *shell.app.exportAction();
         const auto out = shell.home.dir / "out.mp4";
         action.startExport(out);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 2 * vt::test::kHangCapMs));
         ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
         // The mean luma of every frame (video range: black is 16).
         const std::string raw = test::commandOutput("ffmpeg -v error -i " + test::shellQuote(out.string()) +

@@ -5,7 +5,6 @@
 
 #include "ui/home/ProcessingView.h"
 
-#include <QBackingStore>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
@@ -21,13 +20,12 @@ using test::Shell;
 QImage shownRow(QProgressBar& bar)
 {
     QWidget& window = *bar.window();
-    const auto* held = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
-    if (!held) return {};
+    const QImage held = test::heldPicture(window);
+    if (held.isNull()) return {};
     // The window's pixels count device pixels at the scale they were painted.
-    const qreal scale = held->devicePixelRatio();
+    const qreal scale = held.devicePixelRatio();
     const QRect at(bar.mapTo(&window, QPoint(0, 0)), bar.size());
-    return held->copy(int(at.x() * scale), int((at.y() + at.height() / 2.0) * scale), int(at.width() * scale), 1)
-        .convertToFormat(QImage::Format_RGB32);
+    return held.copy(int(at.x() * scale), int((at.y() + at.height() / 2.0) * scale), int(at.width() * scale), 1);
 }
 
 // How many pixels of `row` differ from the empty bar's.

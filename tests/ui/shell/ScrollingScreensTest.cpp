@@ -61,12 +61,6 @@ protected:
     }
 };
 
-// What the window shows on screen now.
-QImage onScreen(QWidget& window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // Paints every widget of the window afresh, as a change of look does, and
 // waits until the page in `area` has been painted.
 void repaintAll(QWidget& window, QScrollArea& area)
@@ -79,31 +73,37 @@ void repaintAll(QWidget& window, QScrollArea& area)
 }
 
 // Where the page in `area` as the window shows it differs from a fresh
-// paint of it; spinners, which turn on their own, left out. Empty when the
-// two agree.
+// paint of it, read in the window's device pixels; spinners, which turn on
+// their own, left out. Empty when the two agree.
 std::string staleParts(QWidget& window, QScrollArea& area)
 {
-    const QImage shown = onScreen(window);
+    const QImage shown = test::heldPicture(window);
     repaintAll(window, area);
-    const QImage fresh = onScreen(window);
-    if (shown.size() != fresh.size()) return "the window's picture is " + std::to_string(shown.width()) + " px wide, a fresh one " + std::to_string(fresh.width());
+    const QImage fresh = test::heldPicture(window);
+    const double ratio = fresh.devicePixelRatio();
+    // Every device pixel of the window, not a corner of them.
+    const QSize whole = (QSizeF(window.size()) * ratio).toSize();
+    if (shown.size() != whole || fresh.size() != whole) {
+        return "the window holds a picture of " + std::to_string(shown.width()) + " px, a fresh one of " +
+               std::to_string(fresh.width()) + " px, for " + std::to_string(whole.width()) + " px";
+    }
     QRegion turning;
     for (QWidget* widget : window.findChildren<QWidget*>())
         if (dynamic_cast<Spinner*>(widget) && widget->isVisible()) turning += QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
-    const double ratio = double(fresh.width()) / window.width();
     const QRect page(area.viewport()->mapTo(&window, QPoint(0, 0)), area.viewport()->size());
+    const QRect pixels = QRect(QPoint(0, 0), whole) & QRect((QPointF(page.topLeft()) * ratio).toPoint(), (QSizeF(page.size()) * ratio).toSize());
     std::map<QWidget*, int> off;
-    for (int y = page.top(); y <= page.bottom(); ++y)
-        for (int x = page.left(); x <= page.right(); ++x) {
-            if (turning.contains(QPoint(x, y))) continue;
-            const QPoint pixel(int(x * ratio), int(y * ratio));
-            if (test::distance(shown.pixel(pixel), fresh.pixel(pixel)) <= 40) continue;
-            QWidget* under = window.childAt(x, y);
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (test::distance(shown.pixel(x, y), fresh.pixel(x, y)) <= 40) continue;
+            const QPoint point(int(x / ratio), int(y / ratio));
+            if (turning.contains(point)) continue;
+            QWidget* under = window.childAt(point);
             ++off[under ? under : &window];
         }
     std::ostringstream out;
-    for (const auto& [widget, pixels] : off) {
-        out << pixels << " px of a " << widget->metaObject()->className();
+    for (const auto& [widget, count] : off) {
+        out << count << " px of a " << widget->metaObject()->className();
         if (auto* label = qobject_cast<QLabel*>(widget)) out << " \"" << label->text().left(30).toStdString() << "\"";
         out << "; ";
     }

@@ -13,6 +13,7 @@
 #include "ui/shell/RootView.h"
 #include "ui/theme/FilePanels.h"
 #include "ui/theme/Theme.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,7 +58,7 @@ struct Shell {
     bool waitForPlayer()
     {
         EditorModel* editor = app.editor();
-        return editor && QTest::qWaitFor([&] { return !editor->isLoading() && !editor->isRefreshing(); }, 30000);
+        return editor && QTest::qWaitFor([&] { return !editor->isLoading() && !editor->isRefreshing(); }, vt::test::kHangCapMs);
     }
     // Seeks the open editor to `seconds` and puts the picture composed for
     // that moment in the preview, as the next display tick would; false when
@@ -67,10 +68,10 @@ struct Shell {
         EditorModel* editor = app.editor();
         if (!editor || !app.player()) return false;
         editor->seekExactly(seconds);
-        if (!QTest::qWaitFor([&] { return std::abs(editor->currentTime() - seconds) < 0.01; }, 30000)) return false;
+        if (!QTest::qWaitFor([&] { return std::abs(editor->currentTime() - seconds) < 0.01; }, vt::test::kHangCapMs)) return false;
         bool composed = false;
         app.player()->whenPictureReady([&] { composed = true; });
-        if (!QTest::qWaitFor([&] { return composed; }, 30000)) return false;
+        if (!QTest::qWaitFor([&] { return composed; }, vt::test::kHangCapMs)) return false;
         root.editorScreen()->playerFrames()->poll();
         return true;
     }

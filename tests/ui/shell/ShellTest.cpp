@@ -178,7 +178,7 @@ TEST(Shell, TheEditorShowsItsFirstPictureBeforeTheRestOfTheVideoIsRead)
     QObject::connect(frames, &ui::PlayerFrames::frameChanged, frames, [&] {
         if (!posterAtFirstPicture) posterAtFirstPicture = editor.posterFrame().has_value();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isLoading(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isLoading(); }, vt::test::kHangCapMs));
     ASSERT_TRUE(posterAtFirstPicture.has_value()) << "the picture shows before loading ends";
     EXPECT_FALSE(*posterAtFirstPicture);
     EXPECT_TRUE(editor.posterFrame());
@@ -263,7 +263,7 @@ TEST(Shell, EditorTipCardsChangeWithAFadeAndAScale)
         EXPECT_EQ(EditorTips::drawnOpacity(tips->card()), 0);
         EXPECT_EQ(EditorTips::drawnScale(tips->card()), reduced ? 1 : 0.96);
         EXPECT_EQ(EditorTips::drawnOpacity(first), 1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tips->isChanging() && !leaving; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tips->isChanging() && !leaving; }, vt::test::kHangCapMs));
         EXPECT_EQ(EditorTips::drawnOpacity(tips->card()), 1);
         EXPECT_EQ(EditorTips::drawnScale(tips->card()), 1);
         tips->skipButton()->click();
@@ -305,12 +305,12 @@ TEST(Shell, TheThumbnailSwitchShowsWhyItCannotBeTurnedOnYet)
     Shell shell;
     shell.openProject();
     EditorModel& editor = *shell.app.editor();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isLoading(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.isLoading(); }, vt::test::kHangCapMs));
     shell.commands.action("Export")->trigger();
     auto* panel = shell.window.findChild<ui::ExportView*>();
     ASSERT_TRUE(panel);
     const auto& p = panel->parts();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.alsoThumbnail->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.alsoThumbnail->isVisible(); }, vt::test::kHangCapMs));
     const auto titleColour = [](ui::InspectorRow* row) { return row->titleLabel()->palette().color(QPalette::WindowText); };
 
     EXPECT_FALSE(p.alsoThumbnail->isEnabled());
@@ -321,7 +321,7 @@ TEST(Shell, TheThumbnailSwitchShowsWhyItCannotBeTurnedOnYet)
     EXPECT_FALSE(shell.app.exportAction()->alsoThumbnail());
 
     editor.findThumbnails();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.thumbCandidates().empty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.thumbCandidates().empty(); }, vt::test::kHangCapMs));
     EXPECT_TRUE(p.alsoThumbnail->isEnabled());
     EXPECT_FALSE(p.thumbnailNote->isVisible());
     EXPECT_EQ(titleColour(p.alsoThumbnail), titleColour(p.alsoSRT));
@@ -345,9 +345,9 @@ TEST(Shell, RedoAnswersEveryStandardRedoKey)
     ProjectStore::save(project);
     shell.app.open(project);
     EditorModel& editor = *shell.app.editor();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, vt::test::kHangCapMs));
     shell.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, vt::test::kHangCapMs));
 
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
     keys.prepend(QKeySequence("Shift+Ctrl+Z"));

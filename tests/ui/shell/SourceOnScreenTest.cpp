@@ -57,7 +57,7 @@ std::optional<std::filesystem::path> exportedSmall(Shell& shell, const std::stri
     action.setManualExport(0, 0, std::nullopt);
     const auto out = shell.home.dir / (name + "-out.mp4");
     action.startExport(out);
-    if (!QTest::qWaitFor([&] { return !action.isExporting(); }, 120000)) {
+    if (!QTest::qWaitFor([&] { return !action.isExporting(); }, 2 * vt::test::kHangCapMs)) {
         ADD_FAILURE() << "the export is still running";
         return std::nullopt;
     }

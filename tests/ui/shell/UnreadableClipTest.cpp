@@ -136,7 +136,7 @@ TEST(UnreadableClip, TheOtherClipsPlayWithCaptionsAndThePreviewNamesTheClip)
     EXPECT_EQ(panel->parts().estimatedSize->fullText().toStdString(), ExportSettings::formatBytes(expectedBytes));
     const auto out = shell.home.dir / "out.mp4";
     action.startExport(out);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !action.isExporting(); }, 2 * vt::test::kHangCapMs));
     ASSERT_FALSE(action.exportError()) << action.exportError()->toStdString();
     const auto probed = test::probe(out);
     EXPECT_NEAR(std::stod(test::streamOf(probed, "video")["duration"].get<std::string>()), three, 0.15);

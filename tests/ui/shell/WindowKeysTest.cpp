@@ -5,6 +5,7 @@
 #include "ui/editor/TranscriptDock.h"
 #include "ui/editor/WordList.h"
 #include "support/TimedWords.h"
+#include "support/Waits.h"
 
 #include <QScrollBar>
 
@@ -38,7 +39,7 @@ struct KeysRig {
         editor = shell.app.editor();
         EXPECT_TRUE(shell.waitForPlayer());
         shell.window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&shell.window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&shell.window, vt::test::kHangCapMs));
         dock = shell.root.editorScreen()->dock();
         dock->focusPanel();
     }

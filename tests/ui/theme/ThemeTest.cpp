@@ -4,6 +4,7 @@
 #include "ui/theme/Theme.h"
 #include "ui/theme/VideoDropZone.h"
 #include "ui/theme/WindowChrome.h"
+#include "support/Waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -79,9 +80,9 @@ TEST(PrimaryActionButton, HoverPressAndTargetedLooksEaseIn)
                                                    [&] { return zone.targetedAmount(); }};
         // Before any frame is drawn each starts where it was, or is there at once.
         for (const auto& amount : amounts) EXPECT_EQ(amount(), reduced ? 1 : 0);
-        for (const auto& amount : amounts) EXPECT_TRUE(QTest::qWaitFor([&] { return amount() == 1; }, 30000));
+        for (const auto& amount : amounts) EXPECT_TRUE(QTest::qWaitFor([&] { return amount() == 1; }, vt::test::kHangCapMs));
         QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return button.pressAmount() == 0; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button.pressAmount() == 0; }, vt::test::kHangCapMs));
     }
     Motion::setReduced(false);
 }

@@ -301,7 +301,7 @@ TEST(EffectsPalette, AChipAddsItsMoveAtThePlayheadAndCloses)
     // The ampersand is text, not the mark of an Alt+Space mnemonic that
     // would press "Black & White".
     palette.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&palette, vt::test::kHangCapMs));
     QTest::keyClick(&palette, Qt::Key_Space, Qt::AltModifier);
     EXPECT_FALSE(chips[9]->isDown());
     editor.seekExactly(1.25);
