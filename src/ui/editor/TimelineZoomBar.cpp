@@ -4,6 +4,7 @@
 #include "ui/editor/SymbolButton.h"
 #include "ui/editor/WaveformScrubber.h"
 #include "ui/inspector/CompactButton.h"
+#include "ui/inspector/KitText.h"
 #include "ui/inspector/TimeFormat.h"
 #include "ui/theme/Theme.h"
 
@@ -22,7 +23,9 @@ TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(8);
-    readout_ = timeLabel(QFont::Medium, Theme::ink, this);
+    // Whole where the bar has the room, else shortened with an ellipsis.
+    readout_ = kit::elidedLabel(Qt::ElideRight, 11, Theme::ink, this, QFont::Medium);
+    readout_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     out_ = new SymbolButton("minus.magnifyingglass", {24, 22}, 15, this);
     out_->setToolTip(tr("Zoom out (see more of the video)"));
     out_->setAccessibleName(tr("Zoom out"));
@@ -62,7 +65,7 @@ void TimelineZoomBar::setZoom(double zoom) { editor_.setTimelineZoom(clampZoom(z
 void TimelineZoomBar::refresh()
 {
     const double zoom = editor_.timelineZoom();
-    readout_->setText(formatTimecode(editor_.currentTime()) + " / " + formatTimecode(editor_.plan().outputLength()));
+    readout_->setFullText(formatTimecode(editor_.currentTime()) + " / " + formatTimecode(editor_.plan().outputLength()));
     out_->setEnabled(zoom > minZoom);
     in_->setEnabled(zoom < maxZoom);
     fit_->setEnabled(zoom != 1);

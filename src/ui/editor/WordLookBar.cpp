@@ -108,7 +108,8 @@ WordLookBar::WordLookBar(EditorModel& editor, QWidget* parent) : PanelCard(10, p
     row->setSpacing(10);
     auto* icon = new QLabel(this);
     EditorIcons::show(icon, "character.cursor.ibeam", Theme::secondaryText, 14);
-    count_ = kit::label({}, 12, QFont::DemiBold, Theme::ink, this);
+    // Whole where the bar has the room, else shortened with an ellipsis.
+    count_ = kit::elidedLabel(Qt::ElideRight, 12, Theme::ink, this, QFont::DemiBold);
     count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     smaller_ = iconButton("minus", {20, 22}, tr("Smaller"), this);
     readout_ = kit::label({}, 11.5, QFont::Medium, Theme::ink, this);
@@ -183,7 +184,7 @@ void WordLookBar::refresh()
 {
     const auto primary = editor_.primarySelection();
     const WordLook look = primary ? editor_.look(*primary) : WordLook::defaultLook();
-    count_->setText(countText(editor_.selection().size()));
+    count_->setFullText(countText(editor_.selection().size()));
     styleMenu_->setIDs(editor_.selection());
     const long percent = std::lround(look.scale * 100);
     readout_->setText(percentText(look.scale));
