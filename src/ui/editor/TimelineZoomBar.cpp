@@ -31,7 +31,9 @@ TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget
     out_->setAccessibleName(tr("Zoom out"));
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setRange(0, sliderSteps);
-    slider_->setFixedWidth(110);
+    // 110 across where the bar has the room; narrower before the times give way.
+    slider_->setMinimumWidth(48);
+    slider_->setMaximumWidth(110);
     slider_->setFocusPolicy(Qt::NoFocus);
     slider_->setToolTip(tr("Timeline zoom (or pinch on the trackpad)"));
     in_ = new SymbolButton("plus.magnifyingglass", {24, 22}, 15, this);
@@ -43,9 +45,10 @@ TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget
     row->addWidget(readout_);
     row->addStretch(1);
     row->addSpacing(8);
-    for (QWidget* w : {static_cast<QWidget*>(out_), static_cast<QWidget*>(slider_), static_cast<QWidget*>(in_),
-                       static_cast<QWidget*>(fit_)})
-        row->addWidget(w);
+    row->addWidget(out_);
+    row->addWidget(slider_, 1);
+    row->addWidget(in_);
+    row->addWidget(fit_);
     connect(out_, &QToolButton::clicked, this, [this] { setZoom(editor_.timelineZoom() / stepFactor); });
     connect(in_, &QToolButton::clicked, this, [this] { setZoom(editor_.timelineZoom() * stepFactor); });
     connect(fit_, &QPushButton::clicked, this, [this] { setZoom(1); });

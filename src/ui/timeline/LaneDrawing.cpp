@@ -100,10 +100,13 @@ void labelledBar(QPainter& p, QRectF bar, const QColor& tint, const QString& tex
     labelledBar(p, bar, tint, [&] { return text; });
 }
 
+// An empty lane's hint, from where the lane shows to its end or the
+// window's, shortened with an ellipsis where a narrow timeline ends first.
 void hint(QPainter& p, QRectF box, const Canvas& c, const QString& text)
 {
     const double x = std::max(box.left(), c.visibleX - c.originX) + 8;
-    label(p, text, QPointF(x, box.center().y()), font(10.5, QFont::Normal), alpha(Theme::secondaryText, 0.85));
+    const QRectF room(x, box.top(), std::max(std::min(box.right(), c.width) - 8 - x, 0.0), box.height());
+    keptLabel(p, text, room, box.center().y(), font(10.5, QFont::Normal), alpha(Theme::secondaryText, 0.85));
 }
 
 void captions(QPainter& p, const LaneContent& content, QRectF box, const Canvas& c)

@@ -12,7 +12,6 @@
 #include "ui/timeline/TimelineBars.h"
 #include "ui/timeline/TimelinePanel.h"
 
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <gtest/gtest.h>
@@ -58,15 +57,9 @@ QStringList fieldMisfits()
     return out;
 }
 
-// Looks at the screen once the window is as wide as its panels ask, where
-// the screen has room: large text can make them ask for more than the
-// window was opened with, which squeezes every panel, values or not.
+// Looks at the screen in the window as it opened, and at its number fields.
 void look(Walk& w, const std::string& screen)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const int wanted = w.window->width() - w.root().width() + w.root().minimumSizeHint().width();
-    const int most = w.window->screen()->availableGeometry().width();
-    if (w.window->width() < wanted) w.window->resize(std::min(wanted, most), w.window->height());
     w.look(screen);
     w.found[screen] << fieldMisfits();
 }
