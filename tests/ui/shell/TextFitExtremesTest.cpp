@@ -195,7 +195,9 @@ TEST(TextFit, AClipsTranscriptionShowsWholeOnItsBox)
         EditorModel& editor = ui.editor();
         const std::string added = "/media/Walking to the bakery before sunrise.mov";
         // Long beside the project's own few seconds: its box has room for the job.
-        ui.rig.media->videos[added] = SourceVideoInfo{.duration = 60};
+        SourceVideoInfo info;
+        info.duration = 60;
+        ui.rig.media->videos[added] = info;
         TimelinePanel panel(editor, [] {});
         panel.resize(900, 420);
         panel.show();

@@ -18,7 +18,6 @@
 #include "ui/timeline/PaletteChip.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QTest>
 
 #include <algorithm>
@@ -202,13 +201,6 @@ struct Walk {
         }
     }
 };
-
-void closeDialogs()
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) dialog->reject();
-    QCoreApplication::processEvents();
-}
 
 }  // namespace
 }  // namespace vt

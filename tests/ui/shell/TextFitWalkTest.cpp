@@ -52,6 +52,13 @@
 namespace vt {
 namespace {
 
+void closeDialogs()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) dialog->reject();
+    QCoreApplication::processEvents();
+}
+
 // Answers the next save panel with `file`.
 struct SavePanelAnswer {
     QTimer watch;
