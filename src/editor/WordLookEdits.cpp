@@ -11,9 +11,9 @@ double hundredths(double value) { return std::round(value * 100) / 100; }
 
 }  // namespace
 
-void smaller(WordLook& look) { look.scale = std::max(hundredths(look.scale / 1.15), 0.4); }
+void smaller(WordLook& look) { look.scale = std::max(hundredths(look.scale / 1.15), smallestScale); }
 
-void larger(WordLook& look) { look.scale = std::min(hundredths(look.scale * 1.15), 4.0); }
+void larger(WordLook& look) { look.scale = std::min(hundredths(look.scale * 1.15), largestScale); }
 
 std::function<void(WordLook&)> color(RGBA picked)
 {

@@ -8,9 +8,13 @@
 
 namespace vt::WordLookEdits {
 
-// Scale ÷ 1.15, to two decimals (halves away from zero), at least 0.4.
+// The range the two steps keep a word's scale in.
+inline constexpr double smallestScale = 0.4;
+inline constexpr double largestScale = 4;
+
+// Scale ÷ 1.15, to two decimals (halves away from zero), at least smallestScale.
 void smaller(WordLook& look);
-// Scale × 1.15, to two decimals (halves away from zero), at most 4.
+// Scale × 1.15, to two decimals (halves away from zero), at most largestScale.
 void larger(WordLook& look);
 // The word's text colour; scale and offset kept.
 std::function<void(WordLook&)> color(RGBA picked);

@@ -233,14 +233,17 @@ struct EditorRig {
     std::shared_ptr<FakeAudio> audio = std::make_shared<FakeAudio>();
     std::unique_ptr<EditorModel> model;
 
-    // With `mediaReadable`, every clip reads but those at the `unreadable` paths.
-    explicit EditorRig(Project project, bool mediaReadable = true, const std::set<std::string>& unreadable = {})
+    // With `mediaReadable`, every clip reads but those at the `unreadable`
+    // paths; `speech`, when given, transcribes the clips added.
+    explicit EditorRig(Project project, bool mediaReadable = true, const std::set<std::string>& unreadable = {},
+                       SpeechEngine speech = {})
     {
         if (mediaReadable)
             for (const auto& clip : project.videoClips())
                 if (!unreadable.contains(clip.path)) media->videos[clip.path] = SourceVideoInfo{};
-        model = std::make_unique<EditorModel>(std::move(project), nullptr,
-                                              EditorServices{player, media, audio, nullptr, clock});
+        EditorServices services{player, media, audio, nullptr, clock};
+        services.speech = std::move(speech);
+        model = std::make_unique<EditorModel>(std::move(project), nullptr, std::move(services));
         waitFor([&] { return !model->isLoading(); });
     }
     EditorModel& operator*() { return *model; }

@@ -157,8 +157,9 @@ QWidget* EditorView::makeTitleBar()
         if (app_) app_->closeEditor();
     });
     name_ = kit::label({}, 13, QFont::DemiBold, Theme::ink, leading);
-    stats_ = kit::label({}, 12, QFont::Normal, Theme::secondaryText, leading);
-    // The statistics give way first when the bar is narrow.
+    stats_ = kit::elidedLabel(Qt::ElideRight, 12, Theme::secondaryText, leading);
+    // The statistics give way first when the bar is narrow, shortened with
+    // an ellipsis.
     stats_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     stats_->setMinimumWidth(1);
     left->addWidget(back_);
@@ -245,7 +246,7 @@ void EditorView::refreshHeader()
     // One line, cut in the middle; the full name is the help text.
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideMiddle, maxNameWidth));
     name_->setToolTip(name);
-    stats_->setText(statistics(editor_));
+    stats_->setFullText(statistics(editor_));
     undo_->setEnabled(editor_.canUndo());
     redo_->setEnabled(editor_.canRedo());
 }

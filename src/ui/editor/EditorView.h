@@ -7,6 +7,8 @@
 // limited to 62 % of the column. Installs the editor keys while it exists
 // and brings up the editor tips until they were seen once.
 
+#include "ui/theme/TextFitting.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -55,7 +57,7 @@ public:
     SymbolButton* redoButton() const { return redo_; }
     SymbolTextButton* exportButton() const { return export_; }
     QLabel* nameLabel() const { return name_; }
-    QLabel* statsLabel() const { return stats_; }
+    ElidedLabel* statsLabel() const { return stats_; }
     IconRail* rail() const { return rail_; }
     TranscriptDock* dock() const { return dock_; }
     DockHandle* handle() const { return handle_; }
@@ -77,7 +79,7 @@ private:
     std::unique_ptr<ExportAction> exportAction_;
     SymbolButton* back_;
     QLabel* name_;
-    QLabel* stats_;
+    ElidedLabel* stats_;
     SymbolButton* undo_;
     SymbolButton* redo_;
     SymbolTextButton* export_;

@@ -246,6 +246,7 @@ void PreviewPanel::makeSurface()
     safeArea_ = new SafeAreaOverlay(surface_);
     spinner_ = new BusySpinner(32, Theme::onMedia, surface_);
     pill_ = new Pill(surface_);
+    pill_->setObjectName(QStringLiteral("activityPill"));
     auto* pillRow = new QHBoxLayout(pill_);
     pillRow->setContentsMargins(9, 5, 9, 5);
     pillRow->setSpacing(6);
@@ -316,25 +317,30 @@ void PreviewPanel::refreshActivity()
     pillFade_->setShown(activity.has_value());
     if (!activity) return;
     pillSpinner_->setProgress(activity->progress);
-    pillLabel_->setText(pillText(*activity));
-    pill_->setAccessibleName(pillLabel_->text());
+    pill_->setAccessibleName(pillText(*activity));
     placePill();
 }
 
 // At the top right corner, 10 in from the edges. On a preview narrower than
 // the pill's one line the text wraps, so the pill never starts left of the
-// picture and cuts off its first words.
+// picture and cuts off its first words; a word wider than the line is
+// shortened with an ellipsis rather than cut. The whole text is the pill's
+// accessible name.
 void PreviewPanel::placePill()
 {
     const int room = std::max(surface_->width() - 20, 0);
+    pillLabel_->setText(pill_->accessibleName());
     pillLabel_->setWordWrap(false);
     pillLabel_->setMaximumWidth(QWIDGETSIZE_MAX);
     pill_->adjustSize();
     if (pill_->width() > room) {
         const QMargins m = pill_->layout()->contentsMargins();
-        const int labelRoom = room - m.left() - m.right() - pillSpinner_->width() - pill_->layout()->spacing();
+        const int labelRoom = std::max(room - m.left() - m.right() - pillSpinner_->width() - pill_->layout()->spacing(), 1);
+        QStringList words = pill_->accessibleName().split(QLatin1Char(' '));
+        for (QString& word : words) word = pillLabel_->fontMetrics().elidedText(word, Qt::ElideRight, labelRoom);
+        pillLabel_->setText(words.join(QLatin1Char(' ')));
         pillLabel_->setWordWrap(true);
-        pillLabel_->setMaximumWidth(std::max(labelRoom, 1));
+        pillLabel_->setMaximumWidth(labelRoom);
         pill_->layout()->activate();
         pill_->resize(room, pill_->layout()->totalHeightForWidth(room));
     }

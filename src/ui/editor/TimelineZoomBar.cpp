@@ -4,6 +4,7 @@
 #include "ui/editor/SymbolButton.h"
 #include "ui/editor/WaveformScrubber.h"
 #include "ui/inspector/CompactButton.h"
+#include "ui/inspector/KitText.h"
 #include "ui/inspector/TimeFormat.h"
 #include "ui/theme/Theme.h"
 
@@ -22,13 +23,17 @@ TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
     row->setSpacing(8);
-    readout_ = timeLabel(QFont::Medium, Theme::ink, this);
+    // Whole where the bar has the room, else shortened with an ellipsis.
+    readout_ = kit::elidedLabel(Qt::ElideRight, 11, Theme::ink, this, QFont::Medium);
+    readout_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     out_ = new SymbolButton("minus.magnifyingglass", {24, 22}, 15, this);
     out_->setToolTip(tr("Zoom out (see more of the video)"));
     out_->setAccessibleName(tr("Zoom out"));
     slider_ = new QSlider(Qt::Horizontal, this);
     slider_->setRange(0, sliderSteps);
-    slider_->setFixedWidth(110);
+    // 110 across where the bar has the room; narrower before the times give way.
+    slider_->setMinimumWidth(48);
+    slider_->setMaximumWidth(110);
     slider_->setFocusPolicy(Qt::NoFocus);
     slider_->setToolTip(tr("Timeline zoom (or pinch on the trackpad)"));
     in_ = new SymbolButton("plus.magnifyingglass", {24, 22}, 15, this);
@@ -40,9 +45,10 @@ TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget
     row->addWidget(readout_);
     row->addStretch(1);
     row->addSpacing(8);
-    for (QWidget* w : {static_cast<QWidget*>(out_), static_cast<QWidget*>(slider_), static_cast<QWidget*>(in_),
-                       static_cast<QWidget*>(fit_)})
-        row->addWidget(w);
+    row->addWidget(out_);
+    row->addWidget(slider_, 1);
+    row->addWidget(in_);
+    row->addWidget(fit_);
     connect(out_, &QToolButton::clicked, this, [this] { setZoom(editor_.timelineZoom() / stepFactor); });
     connect(in_, &QToolButton::clicked, this, [this] { setZoom(editor_.timelineZoom() * stepFactor); });
     connect(fit_, &QPushButton::clicked, this, [this] { setZoom(1); });
@@ -62,7 +68,7 @@ void TimelineZoomBar::setZoom(double zoom) { editor_.setTimelineZoom(clampZoom(z
 void TimelineZoomBar::refresh()
 {
     const double zoom = editor_.timelineZoom();
-    readout_->setText(formatTimecode(editor_.currentTime()) + " / " + formatTimecode(editor_.plan().outputLength()));
+    readout_->setFullText(formatTimecode(editor_.currentTime()) + " / " + formatTimecode(editor_.plan().outputLength()));
     out_->setEnabled(zoom > minZoom);
     in_->setEnabled(zoom < maxZoom);
     fit_->setEnabled(zoom != 1);

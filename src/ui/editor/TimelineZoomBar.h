@@ -3,6 +3,8 @@
 // timecodes, zoom out and in by steps of 1.6, a slider on a logarithmic
 // scale and Fit. Every write keeps the editor's timeline zoom within 1…40.
 
+#include "ui/theme/TextFitting.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -30,7 +32,7 @@ public:
     static double position(double zoom);
     static double zoomAt(double position);
 
-    QLabel* readout() const { return readout_; }
+    ElidedLabel* readout() const { return readout_; }
     SymbolButton* zoomOut() const { return out_; }
     SymbolButton* zoomIn() const { return in_; }
     QSlider* slider() const { return slider_; }
@@ -41,7 +43,7 @@ protected:
 
 private:
     EditorModel& editor_;
-    QLabel* readout_;
+    ElidedLabel* readout_;
     SymbolButton* out_;
     QSlider* slider_;
     SymbolButton* in_;

@@ -54,7 +54,8 @@ TranscriptDockHeader::TranscriptDockHeader(EditorModel& editor, AppModel* app, A
     titleRow->addWidget(micIcon_);
     titleRow->addWidget(title_);
     titleRow->addStretch(1);
-    counts_ = kit::label({}, 11, QFont::Normal, Theme::secondaryText, this);
+    // Shortened with an ellipsis where the header is narrow.
+    counts_ = kit::elidedLabel(Qt::ElideRight, 11, Theme::secondaryText, this);
     titleBlock->addLayout(titleRow);
     titleBlock->addWidget(counts_);
     row->addLayout(titleBlock);
@@ -139,7 +140,7 @@ void TranscriptDockHeader::refresh()
     const bool voice = editor_.voiceDrivesCaptions();
     title_->setText(voice ? tr("Voiceover") : editor_.usesTranslation() ? tr("English translation") : tr("Transcript"));
     micIcon_->setVisible(voice);
-    counts_->setText(countsLine(editor_.keptWordCount(), editor_.plan().outputLength(), editor_.savedSeconds()));
+    counts_->setFullText(countsLine(editor_.keptWordCount(), editor_.plan().outputLength(), editor_.savedSeconds()));
     const int fillers = editor_.fillerCount();
     fillers_->setText(fillers == 0 ? tr("No fillers") : QString::number(fillers) + tr(" fillers"));
     fillers_->setEnabled(fillers > 0);

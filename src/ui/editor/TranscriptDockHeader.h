@@ -5,6 +5,8 @@
 // threshold slider and the menu of transcript actions; or, while the whole
 // transcript is edited as text, "Cancel" and "Done".
 
+#include "ui/theme/TextFitting.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -41,7 +43,7 @@ public:
     static bool findShortsAllowed(const EditorModel& editor);
 
     QLabel* title() const { return title_; }
-    QLabel* counts() const { return counts_; }
+    ElidedLabel* counts() const { return counts_; }
     SymbolTextButton* fillers() const { return fillers_; }
     SymbolTextButton* trimPauses() const { return trim_; }
     QSlider* pauseSlider() const { return slider_; }
@@ -56,7 +58,7 @@ private:
     Actions actions_;
     QLabel* micIcon_;
     QLabel* title_;
-    QLabel* counts_;
+    ElidedLabel* counts_;
     TranscriptLegend* legend_;
     SymbolTextButton* fillers_;
     SymbolTextButton* trim_;

@@ -32,6 +32,9 @@ QWidget* divider(QWidget* parent)
     return line;
 }
 
+// The size readout's text for a scale, in whole percent.
+QString percentText(double scale) { return QString::number(std::lround(scale * 100)) + QStringLiteral("%"); }
+
 // The longest of its texts that fits its width on one line, else nothing.
 class HintLabel : public QLabel {
 public:
@@ -105,11 +108,15 @@ WordLookBar::WordLookBar(EditorModel& editor, QWidget* parent) : PanelCard(10, p
     row->setSpacing(10);
     auto* icon = new QLabel(this);
     EditorIcons::show(icon, "character.cursor.ibeam", Theme::secondaryText, 14);
-    count_ = kit::label({}, 12, QFont::DemiBold, Theme::ink, this);
+    // Whole where the bar has the room, else shortened with an ellipsis.
+    count_ = kit::elidedLabel(Qt::ElideRight, 12, Theme::ink, this, QFont::DemiBold);
     count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     smaller_ = iconButton("minus", {20, 22}, tr("Smaller"), this);
     readout_ = kit::label({}, 11.5, QFont::Medium, Theme::ink, this);
-    readout_->setFixedWidth(38);
+    QStringList sizes;
+    for (long percent = std::lround(WordLookEdits::smallestScale * 100); percent <= std::lround(WordLookEdits::largestScale * 100); ++percent)
+        sizes << percentText(percent / 100.0);
+    kit::holdWidest(*readout_, sizes);
     readout_->setAlignment(Qt::AlignCenter);
     bigger_ = iconButton("plus", {20, 22}, tr("Bigger"), this);
     well_ = new Swatch([this] { return shownColor(); }, this);
@@ -177,10 +184,10 @@ void WordLookBar::refresh()
 {
     const auto primary = editor_.primarySelection();
     const WordLook look = primary ? editor_.look(*primary) : WordLook::defaultLook();
-    count_->setText(countText(editor_.selection().size()));
+    count_->setFullText(countText(editor_.selection().size()));
     styleMenu_->setIDs(editor_.selection());
     const long percent = std::lround(look.scale * 100);
-    readout_->setText(QString::number(percent) + "%");
+    readout_->setText(percentText(look.scale));
     readout_->setAccessibleName(tr("Size ") + QString::number(percent) + tr(" percent"));
     clearColor_->setVisible(look.color.has_value());
     reset_->setEnabled(resetEnabled(editor_));

@@ -12,6 +12,7 @@
 #include "captions/look/RGBA.h"
 #include "platform/Uuid.h"
 #include "ui/inspector/PanelCard.h"
+#include "ui/theme/TextFitting.h"
 
 #include <QPointer>
 
@@ -43,7 +44,7 @@ public:
     // Reset is enabled when some selected word has a look other than the default.
     static bool resetEnabled(const EditorModel& editor);
 
-    QLabel* count() const { return count_; }
+    ElidedLabel* count() const { return count_; }
     SymbolButton* smaller() const { return smaller_; }
     SymbolButton* bigger() const { return bigger_; }
     QLabel* readout() const { return readout_; }
@@ -57,7 +58,7 @@ public:
 
 private:
     EditorModel& editor_;
-    QLabel* count_;
+    ElidedLabel* count_;
     SymbolButton* smaller_;
     QLabel* readout_;
     SymbolButton* bigger_;

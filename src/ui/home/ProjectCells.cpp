@@ -4,6 +4,7 @@
 #include "ui/home/PosterCrop.h"
 #include "ui/home/ProjectSort.h"
 #include "ui/inspector/TimeFormat.h"
+#include "ui/theme/TextFitting.h"
 #include "ui/theme/Theme.h"
 
 #include <QContextMenuEvent>
@@ -12,6 +13,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
 
 namespace vt {
 
@@ -54,6 +58,26 @@ QFont cardNameFont() { return systemFont(13, QFont::Medium); }
 QString elidedName(const QFontMetrics& metrics, const std::string& name, int width)
 {
     return metrics.elidedText(QString::fromStdString(name), Qt::ElideMiddle, width);
+}
+
+// The list's columns of the last change and of the length, each as wide as
+// the widest text it shows (each unit of a date at its largest count, before
+// and after now; a length of up to 99 hours), and never narrower than at the
+// usual text size.
+int dateColumn(const QFontMetrics& metrics)
+{
+    constexpr long long minute = 60, hour = 60 * minute, day = 24 * hour;
+    const auto now = std::chrono::system_clock::now();
+    int widest = 130;
+    for (const long long span : {59 * minute, 23 * hour, day, 6 * day, 29 * day, 364 * day, 99 * 365 * day})
+        for (const auto when : {now - std::chrono::seconds(span), now + std::chrono::seconds(span)})
+            widest = std::max(widest, metrics.horizontalAdvance(widestDigits(metrics, relativeDate(when, now))));
+    return widest;
+}
+
+int lengthColumn(const QFontMetrics& metrics)
+{
+    return std::max(50, metrics.horizontalAdvance(widestDigits(metrics, ui::formatTime(99 * 3600))));
 }
 
 }  // namespace
@@ -237,13 +261,16 @@ void ProjectRow::paintEvent(QPaintEvent*)
     paintPoster(painter, QRectF(12, (height() - 44) / 2.0, 72, 44), 7);
 
     const QFont small = systemFont(12, QFont::Normal);
+    const QFontMetrics smallMetrics(small, this);
     painter.setFont(small);
     painter.setPen(QColor(Theme::secondaryText));
-    const int dateRight = right - 22 - 14;
-    painter.drawText(QRect(dateRight - 130, 0, 130, height()), Qt::AlignRight | Qt::AlignVCenter, relativeDate(project_.updatedAt));
-    const int durationRight = dateRight - 130 - 14;
-    painter.drawText(QRect(durationRight - 50, 0, 50, height()), Qt::AlignRight | Qt::AlignVCenter, durationText());
-    int textRight = durationRight - 50 - 14;
+    const int dateRight = right - 22 - 14, dateWidth = dateColumn(smallMetrics);
+    painter.drawText(QRect(dateRight - dateWidth, 0, dateWidth, height()), Qt::AlignRight | Qt::AlignVCenter,
+                     relativeDate(project_.updatedAt));
+    const int durationRight = dateRight - dateWidth - 14, durationWidth = lengthColumn(smallMetrics);
+    painter.drawText(QRect(durationRight - durationWidth, 0, durationWidth, height()), Qt::AlignRight | Qt::AlignVCenter,
+                     durationText());
+    int textRight = durationRight - durationWidth - 14;
     if (const auto badge = projectBadge(project_)) {
         const QFont badgeFont = systemFont(11.5, QFont::Normal);
         const int w = QFontMetrics(badgeFont).horizontalAdvance(badge->text);

@@ -2,6 +2,7 @@
 #include "ui/theme/NumberText.h"
 
 #include "ui/inspector/CompactButton.h"
+#include "ui/inspector/FeatureColumn.h"
 #include "ui/inspector/InlineButton.h"
 #include "ui/inspector/InspectorGroup.h"
 #include "ui/inspector/KitText.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,18 +41,9 @@ QHBoxLayout* buttonRow(QWidget* owner, int spacing, QMargins margins)
 ItemInspector::ItemInspector(EditorModel& editor, TimelineItem item, QWidget* parent)
     : QWidget(parent), editor_(editor), item_(item)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    column_ = new QVBoxLayout(content);
-    column_->setContentsMargins(0, 0, 0, 16);
-    column_->setSpacing(18);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    // The panels' frame, which asks the inspector for the width its rows
+    // cannot do without (large text makes them wider).
+    column_ = featureColumn(this);
     // The header reads the item's place. A clip's follows the plan; an
     // overlay's is worked out again only after the project has changed (undo
     // and redo included), and its placements announce it.
@@ -175,7 +166,10 @@ QWidget* ItemInspector::header()
     line->addWidget(tile);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(kit::label(t.name, 13, QFont::DemiBold, Theme::ink, row));
+    auto* name = kit::elidedLabel(Qt::ElideRight, 13, Theme::ink, row, QFont::DemiBold);
+    name->setObjectName(QStringLiteral("itemName"));
+    name->setFullText(t.name);
+    texts->addWidget(name);
     QLabel* detail = kit::label(t.detail, 11, QFont::Normal, Theme::secondaryText, row);
     detail->setObjectName("detail");
     texts->addWidget(detail);

@@ -6,6 +6,7 @@
 #include "ui/inspector/InlineButton.h"
 #include "ui/inspector/InspectorGroup.h"
 #include "ui/inspector/ItemInspector.h"
+#include "ui/inspector/MenuButton.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/inspector/ValueRow.h"
 
@@ -77,21 +78,18 @@ QWidget* ItemInspector::enhance(const ItemAdjust& adjust)
     auto_->setToolTip(QStringLiteral("Fixes light and color from a few of its own frames"));
     line->addWidget(auto_);
     line->addStretch(1);
-    auto* filter = new QToolButton;
-    filter->setObjectName("filter");
-    filter->setAutoRaise(true);
-    filter->setPopupMode(QToolButton::InstantPopup);
     QString current = QStringLiteral("None");
     for (const ColorLook& look : ColorLook::all())
         if (look.id == adjust.grade.look) current = QString::fromUtf8(look.name.data(), int(look.name.size()));
-    filter->setText(menuText(QStringLiteral("Filter: ") + current));
-    auto* menu = new QMenu(filter);
+    auto* menu = new QMenu(top);
     for (const ColorLook& look : ColorLook::all()) {
         const std::string id(look.id);
         menu->addAction(menuText(QString::fromUtf8(look.name.data(), int(look.name.size()))), this,
                         [this, id] { editor_.updateAdjust(item_, [&](ItemAdjust& a) { a.grade.look = id; }); });
     }
-    filter->setMenu(menu);
+    auto* filter = menuButton(menuText(QStringLiteral("Filter: ") + current), menu, top);
+    filter->setObjectName("filter");
+    filter->setAutoRaise(true);
     line->addWidget(filter);
     group->addRow(top);
     if (adjust.grade.look != "none") {

@@ -38,9 +38,10 @@ QLabel* label(const QString& text, double points, QFont::Weight weight, const QC
     return makeLabel(text, points, weight, colour, parent);
 }
 
-ElidedLabel* elidedLabel(Qt::TextElideMode mode, double points, const DynamicColor& colour, QWidget* parent)
+ElidedLabel* elidedLabel(Qt::TextElideMode mode, double points, const DynamicColor& colour, QWidget* parent,
+                         QFont::Weight weight)
 {
-    return styled(new ElidedLabel(mode, parent), points, QFont::Normal, colour);
+    return styled(new ElidedLabel(mode, parent), points, weight, colour);
 }
 
 WrapLabel* wrapLabel(const QString& text, double points, QFont::Weight weight, const DynamicColor& colour, QWidget* parent)
@@ -54,6 +55,15 @@ void reserveGlyph(QLabel& label, int least)
     const QRect ink = m.boundingRect(label.text());
     const int advance = m.horizontalAdvance(label.text());
     label.setMinimumWidth(std::max({least, advance - 2 * ink.left(), 2 * (ink.right() + 1) - advance}));
+}
+
+void holdWidest(QLabel& label, const QStringList& values)
+{
+    const QFontMetrics m = label.fontMetrics();
+    int widest = 0;
+    for (const QString& value : values) widest = std::max(widest, m.horizontalAdvance(value));
+    // A pixel more: a centred text's half pixel lands on either side.
+    label.setFixedWidth(widest + 1);
 }
 
 int badgeSide(const QLabel& label, int least)

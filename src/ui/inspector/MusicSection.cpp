@@ -9,6 +9,7 @@
 #include "ui/inspector/InspectorRow.h"
 #include "ui/inspector/KitColors.h"
 #include "ui/inspector/KitText.h"
+#include "ui/inspector/MenuButton.h"
 #include "ui/inspector/ProgressRow.h"
 #include "ui/inspector/RowNote.h"
 #include "ui/inspector/SwitchRow.h"
@@ -39,21 +40,6 @@ std::optional<std::string> askForMusic()
                                                OpenPanel::Kind::audio);
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
-}
-
-QToolButton* menuButton(const QString& title, QMenu* menu, QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(title);
-    b->setMenu(menu);
-    b->setPopupMode(QToolButton::InstantPopup);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The style centres the title over the whole button and draws the menu
-    // arrow in its lower right corner without making room for it: widen the
-    // button by the arrow's room on both sides so the title stays clear.
-    const int arrow = b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b);
-    b->setMinimumWidth(b->sizeHint().width() + 2 * arrow);
-    return b;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "ui/inspector/NumberField.h"
 
 #include "ui/theme/NumberText.h"
+#include "ui/theme/TextFitting.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +16,8 @@ namespace vt::ui {
 
 NumberField::NumberField(Binding<double> value, Format format, double width, const QString& label,
                          std::function<void()> onCommit, QWidget* parent)
-    : QLineEdit(parent), value_(std::move(value)), format_(std::move(format)), onCommit_(std::move(onCommit))
+    : QLineEdit(parent), value_(std::move(value)), format_(std::move(format)),
+      leastWidth_(static_cast<int>(std::lround(width))), onCommit_(std::move(onCommit))
 {
     setAlignment(Qt::AlignCenter);
     QFont f = font();
@@ -23,8 +27,33 @@ NumberField::NumberField(Binding<double> value, Format format, double width, con
     setFont(f);
     setAccessibleName(label);
     setToolTip(QStringLiteral("Type a value, or use ↑ ↓ (Shift for bigger steps)"));
-    setFixedSize(static_cast<int>(std::lround(width)), 22);
+    fitToFormat();
     showValue();
+}
+
+// As wide as the widest number the format shows, and where large text
+// makes its ink taller than the usual height leaves it, as tall as the ink
+// needs: a value is never cut, and never asks for less than `width`.
+void NumberField::fitToFormat()
+{
+    const QFontMetrics m = fontMetrics();
+    const QString lower = widestDigits(m, displayText(format_.lower, format_));
+    const QString upper = widestDigits(m, displayText(format_.upper, format_));
+    const int widest = std::max(m.horizontalAdvance(lower), m.horizontalAdvance(upper));
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    // The field centres its line in what its frame leaves, 2 points in from
+    // each side.
+    const QRect ink = m.tightBoundingRect(lower + upper);
+    const auto inkFits = [&](int inner) {
+        const int baseline = (inner - m.height() + 1) / 2 + m.ascent();
+        return baseline + ink.top() >= 0 && baseline + ink.bottom() <= inner - 1;
+    };
+    int inner = 22 - 2 * frame;
+    while (!inkFits(inner)) ++inner;
+    const int wide = style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(widest + 2 * 2 + 1, inner), this).width();
+    setFixedSize(std::max(leastWidth_, wide), inner + 2 * frame);
 }
 
 QString NumberField::displayText(double x, const Format& format)
@@ -55,6 +84,7 @@ void NumberField::refresh()
 void NumberField::setFormat(Format format)
 {
     format_ = std::move(format);
+    fitToFormat();
     refresh();
 }
 

@@ -33,6 +33,7 @@ public:
         bool signedDisplay = false;  // "+" in front of numbers that round to a positive whole number
     };
 
+    // At least `width` across, wider where the format's widest number needs.
     NumberField(Binding<double> value, Format format, double width, const QString& label,
                 std::function<void()> onCommit = {}, QWidget* parent = nullptr);
 
@@ -53,9 +54,11 @@ protected:
 private:
     Binding<double> value_;
     Format format_;
+    int leastWidth_;
     std::function<void()> onCommit_;
     QString shown_;  // the display text set last
 
+    void fitToFormat();
     void commit(double x);
     void showValue();
     void nudge(int direction, bool bigger);

@@ -4,11 +4,31 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vt::ui {
+
+namespace {
+
+QFont numberFont(QFont font)
+{
+    font.setPointSizeF(13);
+    font.setBold(true);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+// The ring's stroke reaches this far in from each side.
+constexpr int ringRoom = 4;
+
+}  // namespace
 
 ScoreBadge::ScoreBadge(int score, QWidget* parent) : QWidget(parent), score_(score)
 {
-    setFixedSize(40, 40);
+    // 40 across, or with large text as wide as the widest score needs inside the ring.
+    const int widest = QFontMetrics(numberFont(font()), this).horizontalAdvance(QStringLiteral("100"));
+    const int side = std::max(40, widest + 2 * ringRoom);
+    setFixedSize(side, side);
     setToolTip(tr("How likely this moment works as a Short, out of 100"));
     setAccessibleName(tr("Score %1 out of 100").arg(score));
 }
@@ -33,11 +53,7 @@ void ScoreBadge::paintEvent(QPaintEvent*)
         p.setPen(QPen(bandColor(score_), 4, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(ring, 90 * 16, -int(std::min(score_, 100) * 360 * 16 / 100));
     }
-    QFont font = p.font();
-    font.setPointSizeF(13);
-    font.setBold(true);
-    font.setStyleHint(QFont::Monospace);
-    p.setFont(font);
+    p.setFont(numberFont(p.font()));
     p.setPen(QColor(Theme::ink));
     p.drawText(rect(), Qt::AlignCenter, QString::number(score_));
 }

@@ -14,7 +14,7 @@ public:
     explicit ScoreBadge(int score, QWidget* parent = nullptr);
     int score() const { return score_; }
     static QColor bandColor(int score);
-    QSize sizeHint() const override { return {40, 40}; }
+    QSize sizeHint() const override { return size(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -148,4 +148,14 @@ QString plusSign()
     return sign;
 }
 
+QString widestDigits(const QFontMetrics& metrics, QString text)
+{
+    QChar widest = u'0';
+    for (const QChar digit : QStringLiteral("123456789"))
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) widest = digit;
+    for (QChar& c : text)
+        if (c.isDigit()) c = widest;
+    return text;
+}
+
 }  // namespace vt

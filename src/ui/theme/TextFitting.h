@@ -4,6 +4,7 @@
 // needs, and the mark of widgets that paint their own text fitted.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace vt {
@@ -60,6 +61,10 @@ bool drawable(const QString& text, const QFont& font = {});
 
 // The fullwidth plus where an installed font has it, else the plain one.
 QString plusSign();
+
+// `text` with every digit the font's widest: as wide as any number of as
+// many digits, for room that a changing number must always fit in.
+QString widestDigits(const QFontMetrics& metrics, QString text);
 
 // Set to true on a widget that paints its text() itself, shrunk or elided
 // to its room, so what it shows fits even where text() would not.

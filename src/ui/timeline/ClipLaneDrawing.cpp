@@ -16,19 +16,33 @@ namespace {
 
 QFont pillFont() { return TimelineMetrics::font(9.5, QFont::DemiBold); }
 
-void pill(QPainter& p, QRectF r, const QColor& fill, const QString& text)
-{
-    QPainterPath path;
-    path.addRoundedRect(r, 3, 3);
-    p.fillPath(path, fill);
-    p.save();
-    p.setClipRect(r.adjusted(3, 0, -3, 0), Qt::IntersectClip);
-    p.setFont(pillFont());
-    p.setPen(Qt::white);
-    const QFontMetricsF m(p.font());
-    p.drawText(QPointF(r.left() + 5, r.center().y() + (m.ascent() - m.descent()) / 2), text);
-    p.restore();
-}
+// A label on a clip's box, at its top or bottom: as wide as its text and as
+// tall as the text's ink, its text shortened with an ellipsis where the box
+// is narrower; never cut in the middle of a glyph. None on a box too narrow
+// for a letter or two.
+struct Pill {
+    QRectF rect;
+    QString shown;
+
+    Pill(const QRectF& box, bool atTop, const QString& text)
+    {
+        const QFontMetricsF m(pillFont());
+        shown = m.elidedText(text, Qt::ElideRight, box.width() - 6 - 10);
+        const double width = m.horizontalAdvance(shown) + 10;
+        if (shown.isEmpty() || width <= 16) return;
+        const double height = std::max(14.0, std::ceil(m.tightBoundingRect(shown).height()) + 1);
+        rect = QRectF(box.left() + 3, atTop ? box.top() + 3 : box.bottom() - 3 - height, width, height);
+    }
+
+    void draw(QPainter& p, const QColor& fill) const
+    {
+        if (rect.isEmpty()) return;
+        QPainterPath path;
+        path.addRoundedRect(rect, 3, 3);
+        p.fillPath(path, fill);
+        keptLabel(p, shown, rect.adjusted(5, 0, -4, 0), rect.center().y(), pillFont(), Qt::white);
+    }
+};
 
 void box(QPainter& p, const LaneContent& content, const LaneContent::ClipBox& clip, QRectF lane, const Canvas& c)
 {
@@ -67,15 +81,14 @@ void box(QPainter& p, const LaneContent& content, const LaneContent::ClipBox& cl
         p.fillRect(QRectF(mx - 1.5, lane.top(), 3, lane.height()), QColor(0, 0, 0, 140));
         p.fillRect(QRectF(mx - 0.5, lane.top(), 1, lane.height()), QColor(255, 255, 255, 242));
     }
-    if (content.joined) {
-        const double width = std::min(QFontMetricsF(pillFont()).horizontalAdvance(clip.name) + 10, r.width() - 6);
-        if (width > 16) pill(p, QRectF(r.left() + 3, r.top() + 3, width, 14), QColor(0, 0, 0, 153), clip.name);
-    }
-    if (clip.job) {
-        QColor tint = TimelineTint::clip();
-        tint.setAlphaF(0.9f);
-        pill(p, QRectF(r.left() + 3, r.bottom() - 17, std::min(r.width() - 6, 170.0), 14), tint, *clip.job);
-    }
+    const Pill name = content.joined ? Pill(r, true, clip.name) : Pill(r, true, {});
+    const Pill job = clip.job ? Pill(r, false, *clip.job) : Pill(r, false, {});
+    // With large text the two do not fit one above the other: the running
+    // job's takes the name's place.
+    if (job.rect.isEmpty() || name.rect.bottom() + 1 <= job.rect.top()) name.draw(p, QColor(0, 0, 0, 153));
+    QColor tint = TimelineTint::clip();
+    tint.setAlphaF(0.9f);
+    job.draw(p, tint);
     p.setBrush(Qt::NoBrush);
     p.setPen(clip.selected ? QPen(QColor(Theme::accent), 2.5) : QPen(QColor(0, 0, 0, 89), 1));
     p.drawPath(path);

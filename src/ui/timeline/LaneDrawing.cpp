@@ -40,6 +40,21 @@ void label(QPainter& p, const QString& text, QPointF at, const QFont& f, const Q
     p.drawText(QPointF(at.x(), at.y() + (m.ascent() - m.descent()) / 2), text);
 }
 
+}  // namespace
+
+void keptLabel(QPainter& p, const QString& text, QRectF room, double y, const QFont& f, const QColor& c)
+{
+    const QFontMetricsF m(f);
+    const QString shown = m.elidedText(text, Qt::ElideRight, room.width());
+    const QRectF ink = m.tightBoundingRect(shown);
+    const double baseline = y + (m.ascent() - m.descent()) / 2;
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(QPointF(room.left(), std::max(std::min(baseline, room.bottom() - ink.bottom()), room.top() - ink.top())), shown);
+}
+
+namespace {
+
 void ruler(QPainter& p, const Canvas& c)
 {
     const TimelineGeometry::RulerStep step = TimelineGeometry::rulerStep(c.pps);
@@ -76,10 +91,8 @@ void labelledBar(QPainter& p, QRectF bar, const QColor& tint, const std::functio
     else
         p.drawRoundedRect(inner, 4, 4);
     if (bar.width() <= 22) return;
-    p.save();
-    p.setClipRect(bar.adjusted(4, 0, -4, 0), Qt::IntersectClip);
-    label(p, text(), QPointF(bar.left() + 5, bar.center().y()), font(10, QFont::Medium), Theme::ink);
-    p.restore();
+    // The text keeps to its bar: a long line reads as far as its seconds reach.
+    keptLabel(p, text(), bar.adjusted(5, 0, -4, 0), bar.center().y(), font(10, QFont::Medium), Theme::ink);
 }
 
 void labelledBar(QPainter& p, QRectF bar, const QColor& tint, const QString& text)
@@ -87,10 +100,13 @@ void labelledBar(QPainter& p, QRectF bar, const QColor& tint, const QString& tex
     labelledBar(p, bar, tint, [&] { return text; });
 }
 
+// An empty lane's hint, from where the lane shows to its end or the
+// window's, shortened with an ellipsis where a narrow timeline ends first.
 void hint(QPainter& p, QRectF box, const Canvas& c, const QString& text)
 {
     const double x = std::max(box.left(), c.visibleX - c.originX) + 8;
-    label(p, text, QPointF(x, box.center().y()), font(10.5, QFont::Normal), alpha(Theme::secondaryText, 0.85));
+    const QRectF room(x, box.top(), std::max(std::min(box.right(), c.width) - 8 - x, 0.0), box.height());
+    keptLabel(p, text, room, box.center().y(), font(10.5, QFont::Normal), alpha(Theme::secondaryText, 0.85));
 }
 
 void captions(QPainter& p, const LaneContent& content, QRectF box, const Canvas& c)
@@ -259,8 +275,8 @@ void drawSound(QPainter& p, const LaneContent::SoundBox& box, QRectF rect, doubl
         }
     }
     if (rect.width() > 30)
-        label(p, QString::fromStdString(box.sound.name), QPointF(rect.left() + 6, rect.bottom() - 8),
-              font(9.5, QFont::DemiBold), Theme::ink);
+        keptLabel(p, QString::fromStdString(box.sound.name), rect.adjusted(6, 0.5, -6, -0.5), rect.bottom() - 8,
+                  font(9.5, QFont::DemiBold), Theme::ink);
     p.restore();
     p.save();
     p.translate(rect.topLeft());

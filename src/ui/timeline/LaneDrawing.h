@@ -26,5 +26,9 @@ void drawVolume(QPainter& p, const VolumeEnvelope& env, QRectF rect, double leng
                 double visibleHi);
 void drawSound(QPainter& p, const LaneContent::SoundBox& box, QRectF rect, double pps, double visibleHi);
 void drawClips(QPainter& p, const LaneContent& content, QRectF lane, const Canvas& canvas);
+// `text` in `room`, shortened with an ellipsis to its width, its line centred
+// on `y` but moved up or down so its ink stays inside the room: large text
+// can be taller than a low box.
+void keptLabel(QPainter& p, const QString& text, QRectF room, double y, const QFont& f, const QColor& c);
 
 }  // namespace vt::LaneDrawing

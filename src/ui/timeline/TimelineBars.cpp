@@ -51,6 +51,16 @@ TrackButton* iconButton(const QString& name, const QString& help, const QString&
     return b;
 }
 
+// An item's name, shortened with an ellipsis past `most` across.
+ElidedLabel* nameLabel(const std::string& name, int most, QWidget* parent)
+{
+    auto* label = ui::kit::elidedLabel(Qt::ElideRight, 11.5, Theme::ink, parent, QFont::DemiBold);
+    label->setObjectName(QStringLiteral("itemName"));
+    label->setFullText(QString::fromStdString(name));
+    label->setMaximumWidth(most);
+    return label;
+}
+
 QHBoxLayout* row(QWidget* bar, int vertical)
 {
     auto* layout = new QHBoxLayout(bar);
@@ -74,9 +84,7 @@ ClipBar::ClipBar(EditorModel& editor, const VideoClip& clip, QWidget* parent) : 
     setToolTip(QStringLiteral("Drag a clip's edges to trim it; drag the clip to reorder"));
     auto* layout = row(this, 6);
     layout->addWidget(symbol("film", TimelineTint::clip(), this));
-    auto* name = ui::kit::label(QString::fromStdString(clip.name), 11.5, QFont::DemiBold, Theme::ink, this);
-    name->setMaximumWidth(160);
-    layout->addWidget(name);
+    layout->addWidget(nameLabel(clip.name, 160, this));
     layout->addWidget(ui::kit::label(ui::formatTimecode(std::max(clip.duration - clip.trimStart - clip.trimEnd, 0.0)) +
                                QStringLiteral(" of ") + ui::formatTimecode(clip.duration),
                            11, QFont::Normal, Theme::secondaryText, this));
@@ -172,9 +180,7 @@ SoundBar::SoundBar(EditorModel& editor, const SoundClip& sound, QWidget* parent)
                               "add a point"));
     auto* layout = row(this, 6);
     layout->addWidget(symbol("music.note", TimelineTint::sound(), this));
-    auto* name = ui::kit::label(QString::fromStdString(sound.name), 11.5, QFont::DemiBold, Theme::ink, this);
-    name->setMaximumWidth(140);
-    layout->addWidget(name);
+    layout->addWidget(nameLabel(sound.name, 140, this));
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedHeight(16);
@@ -190,7 +196,9 @@ SoundBar::SoundBar(EditorModel& editor, const SoundClip& sound, QWidget* parent)
     slider->setFixedWidth(90);
     layout->addWidget(slider);
     auto* level = ui::kit::label(levelText(sound.volume.db), 11, QFont::Normal, Theme::secondaryText, this);
-    level->setFixedWidth(40);
+    QStringList levels;
+    for (int v = slider->minimum(); v <= slider->maximum(); ++v) levels << levelText(v / 10.0);
+    ui::kit::holdWidest(*level, levels);
     layout->addWidget(level);
     // One undo step per gesture, recorded before its first change: a drag of
     // the handle, or each step from a click on the groove or a page key.

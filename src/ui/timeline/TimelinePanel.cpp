@@ -1,5 +1,6 @@
 #include "ui/timeline/TimelinePanel.h"
 
+#include "ui/inspector/KitText.h"
 #include "ui/inspector/TimeFormat.h"
 #include "ui/theme/Theme.h"
 #include "ui/timeline/AddVideoItems.h"
@@ -141,12 +142,9 @@ QWidget* TimelinePanel::makeHeader()
     f.setPointSizeF(13);
     f.setWeight(QFont::DemiBold);
     title->setFont(f);
-    stats_ = new QLabel(titles_);
-    QFont small = stats_->font();
-    small.setPointSizeF(11);
-    stats_->setFont(small);
-    Appearances::setColor(stats_, QPalette::WindowText, Theme::secondaryText);
-    // One line that gives way to the toolbar rather than widening the panel.
+    stats_ = ui::kit::elidedLabel(Qt::ElideRight, 11, Theme::secondaryText, titles_);
+    // One line that gives way to the toolbar rather than widening the panel,
+    // shortened with an ellipsis.
     stats_->setMinimumWidth(1);
     stats_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(title);
@@ -233,8 +231,8 @@ void TimelinePanel::relayout()
     scale_ = TimelineGeometry::scale(rowsWidth, editor_.plan().outputLength(), editor_.timelineZoom(), headers_->columnWidth());
     tracks_->setLanes(lanes_, scale_.pps, scale_.viewport);
     hscroll_->setFixedHeight(tracks_->sizeHint().height() + hscroll_->horizontalScrollBar()->sizeHint().height());
-    if (const QString line = stats(); line != stats_->text()) {
-        stats_->setText(line);
+    if (const QString line = stats(); line != stats_->fullText()) {
+        stats_->setFullText(line);
         fitToolbar();
     }
     // After a change of scale the playhead is centred once the new layout

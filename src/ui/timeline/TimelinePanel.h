@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace vt {
 
+class ElidedLabel;
 class LaneHeaders;
 class PaletteChip;
 class TimelineTracks;
@@ -73,7 +74,7 @@ private:
     double pinch_ = 1;
     std::optional<Uuid> editingLine_;
 
-    QLabel* stats_ = nullptr;
+    ElidedLabel* stats_ = nullptr;
     QWidget* titles_ = nullptr;
     QWidget* toolbar_ = nullptr;
     std::vector<PaletteChip*> chips_;

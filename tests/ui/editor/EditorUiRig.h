@@ -16,7 +16,10 @@ struct EditorUiRig {
     ScopedEnv dataHome{"XDG_DATA_HOME", data.path().string()};
     EditorRig rig;
 
-    explicit EditorUiRig(Project project = sampleProject(12)) : rig(std::move(project)) {}
+    explicit EditorUiRig(Project project = sampleProject(12), SpeechEngine speech = {})
+        : rig(std::move(project), true, {}, std::move(speech))
+    {
+    }
     EditorModel& editor() { return *rig; }
     const Word& word(std::size_t i) { return editor().transcript()[i]; }
     // Makes `i` the word under the playhead, as a time report does.

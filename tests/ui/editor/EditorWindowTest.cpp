@@ -77,7 +77,7 @@ TEST(TimelineZoomBar, StepsSliderAndFit)
     EXPECT_EQ(e.timelineZoom(), 40);
     bar.slider()->setValue(0);
     EXPECT_EQ(e.timelineZoom(), 1);
-    EXPECT_TRUE(bar.readout()->text().contains(" / "));
+    EXPECT_TRUE(bar.readout()->fullText().contains(" / "));
 }
 
 TEST(DockHandle, DragsResizeWithinTheRange)
@@ -202,10 +202,10 @@ TEST(EditorView, HeaderUndoRedoExportAndDockHeights)
     EXPECT_TRUE(r.view.nameLabel()->text().startsWith("An") && r.view.nameLabel()->text().endsWith("nZ"));
     EXPECT_TRUE(r.view.nameLabel()->text().contains(QChar(0x2026)));
     EXPECT_EQ(r.view.nameLabel()->toolTip().size(), 202);
-    EXPECT_TRUE(r.view.statsLabel()->text().contains("12 words"));
+    EXPECT_TRUE(r.view.statsLabel()->fullText().contains("12 words"));
     EXPECT_FALSE(r.view.undoButton()->isEnabled());
     r.editor().toggleDelete({r.word(0).id});
-    EXPECT_TRUE(r.view.statsLabel()->text().contains("11 words"));
+    EXPECT_TRUE(r.view.statsLabel()->fullText().contains("11 words"));
     EXPECT_TRUE(r.view.undoButton()->isEnabled());
     r.view.undoButton()->click();
     EXPECT_FALSE(r.view.undoButton()->isEnabled());

@@ -253,7 +253,7 @@ TEST(WordLookBar, SizeResetAndCountFollowTheSelection)
     bar.resize(900, 40);
     bar.show();
     e.setSelection({r.word(1).id});
-    EXPECT_EQ(bar.count()->text(), "This word");
+    EXPECT_EQ(bar.count()->fullText(), "This word");
     EXPECT_FALSE(bar.reset()->isEnabled());
     bar.bigger()->click();
     EXPECT_EQ(bar.readout()->text(), "115%");
@@ -267,7 +267,7 @@ TEST(WordLookBar, SizeResetAndCountFollowTheSelection)
 
     e.updateLook({r.word(3).id}, false, [](WordLook& l) { l.scale = 2; });
     e.setSelection({r.word(2).id, r.word(3).id, r.word(4).id});
-    EXPECT_EQ(bar.count()->text(), "3 words");
+    EXPECT_EQ(bar.count()->fullText(), "3 words");
     bar.bigger()->click();
     EXPECT_DOUBLE_EQ(e.look(r.word(3).id).scale, 2.3);
     EXPECT_DOUBLE_EQ(e.look(r.word(4).id).scale, 1.15);

@@ -354,7 +354,7 @@ TEST(TranscriptDockHeader, CountsFillersAndPauseTrimming)
     EXPECT_TRUE(r.word(1).deleted && r.word(4).deleted);
     EXPECT_EQ(h->fillers()->text(), "No fillers");
     EXPECT_FALSE(h->fillers()->isEnabled());
-    EXPECT_TRUE(h->counts()->text().startsWith("4 words · "));
+    EXPECT_TRUE(h->counts()->fullText().startsWith("4 words · "));
     EXPECT_FALSE(h->pauseSlider()->isVisible());
     h->trimPauses()->click();
     EXPECT_TRUE(r.editor().project().trimPauses);

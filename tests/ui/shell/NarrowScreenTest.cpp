@@ -1,5 +1,6 @@
 // The onboarding's language step and the home page on the real window keep
-// to the window's width. The ctest entries "NarrowScreen.*" run them on a
+// to the window's width, and the editor's counts and times read whole or
+// shortened. The ctest entries "NarrowScreen.*" run them on a
 // 1024 x 700 screen with text half again as large, scaled as a desktop's
 // 150 % makes it and unscaled as a large-text setting makes it; on the
 // tests' usual screen they only show that the screens fit there too.
@@ -7,6 +8,12 @@
 #include "TextFit.h"
 
 #include "../home/HomeTestSupport.h"
+#include "captions/presets/StylePresets.h"
+#include "ui/editor/TranscriptDockHeader.h"
+#include "ui/editor/WordLookBar.h"
+#include "ui/inspector/TimeFormat.h"
+#include "ui/theme/TextFitting.h"
+#include "ui/timeline/TimelinePanel.h"
 #include "ui/home/ContinueCard.h"
 #include "ui/home/HomeView.h"
 #include "ui/home/LanguageStep.h"
@@ -19,6 +26,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace vt {
@@ -110,5 +118,76 @@ TEST(NarrowScreen, TheHomePageKeepsToTheWindowsWidth)
     }
 }
 
+// The shown label of `window` whose whole text is `whole`, shortened or not.
+QLabel* labelOf(QWidget& window, const QString& whole)
+{
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        const auto* elided = dynamic_cast<const ElidedLabel*>(label);
+        if (label->isVisible() && (elided ? elided->fullText() : label->text()) == whole) return label;
+    }
+    return nullptr;
+}
+
+// How the label showing `whole` fails to: it draws another text than the
+// whole one or its start with an ellipsis, or draws it past what shows of
+// the label (in the label's units, as the label's painter draws). Empty
+// when it shows the value whole or shortened.
+QString valueMisfit(QWidget& window, const QList<test::DrawnText>& drawn, const QString& whole)
+{
+    const QLabel* label = labelOf(window, whole);
+    if (!label) return QStringLiteral("\"%1\": no label shows it").arg(whole);
+    const QRectF shown(label->visibleRegion().boundingRect());
+    for (const test::DrawnText& text : drawn) {
+        if (text.widget != label) continue;
+        const bool shortened = text.text.endsWith(QChar(0x2026)) && whole.startsWith(text.text.chopped(1));
+        if (text.text != whole && !shortened) return QStringLiteral("\"%1\" draws \"%2\"").arg(whole, text.text);
+        if (text.ink.left() < shown.left() - 1 || text.ink.right() > shown.right() + 1)
+            return QStringLiteral("\"%1\" is cut: its ink spans x %2..%3, only %4..%5 of its label shows")
+                .arg(text.text).arg(text.ink.left()).arg(text.ink.right()).arg(shown.left()).arg(shown.right());
+    }
+    return {};
+}
+
+// The editor's counts and times (the header's length, words and look, the
+// transcript's counts, the selected words' count, the timeline's line and
+// the zoom bar's times) show whole, or shortened with an ellipsis where the
+// small screen leaves them too little room; none is cut in a letter.
+TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
+{
+    test::Shell shell;
+    EditorModel& editor = test::openTalk(shell, 4);
+    const auto& looks = StylePresets::all();
+    const CaptionStyle& longest =
+        *std::max_element(looks.begin(), looks.end(), [](const auto& a, const auto& b) { return a.name.size() < b.name.size(); });
+    editor.updateProject([&](Project& p) {
+        p.name = "Morning routine vlog with the new camera rig";
+        p.style = longest;
+    });
+    std::set<Uuid> all;
+    for (const Word& word : editor.transcript()) all.insert(word.id);
+    editor.setSelection(all);
+    test::settle();
+    test::shoot("editor-words");
+    SCOPED_TRACE("window " + std::to_string(shell.window.width()) + " wide");
+    QList<test::DrawnText> drawn = test::drawnTexts(shell.window);
+    for (const QString& value : {ui::EditorView::statistics(editor),
+                                 ui::TranscriptDockHeader::countsLine(editor.keptWordCount(), editor.plan().outputLength(),
+                                                                      editor.savedSeconds()),
+                                 ui::WordLookBar::countText(all.size())})
+        EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "");
+
+    editor.setSelection({});
+    editor.setTranscriptMode(TranscriptMode::timeline);
+    test::settle();
+    test::shoot("editor-timeline");
+    auto* panel = shell.window.findChild<TimelinePanel*>();
+    ASSERT_TRUE(panel);
+    drawn = test::drawnTexts(shell.window);
+    const QString times = ui::formatTimecode(editor.currentTime()) + QStringLiteral(" / ") + ui::formatTimecode(editor.plan().outputLength());
+    for (const QString& value : {ui::EditorView::statistics(editor), panel->stats(), times})
+        EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "");
+}
+
 }  // namespace
 }  // namespace vt
+

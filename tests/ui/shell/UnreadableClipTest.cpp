@@ -101,7 +101,7 @@ TEST(UnreadableClip, TheOtherClipsPlayWithCaptionsAndThePreviewNamesTheClip)
     // The timeline is three takes long.
     const double three = 3 * clipSeconds;
     EXPECT_NEAR(editor.plan().outputLength(), three, 0.05);
-    EXPECT_TRUE(view.statsLabel()->text().startsWith(ui::formatTime(three))) << view.statsLabel()->text().toStdString();
+    EXPECT_TRUE(view.statsLabel()->fullText().startsWith(ui::formatTime(three))) << view.statsLabel()->fullText().toStdString();
 
     // A picture, and captions drawn into it.
     ASSERT_TRUE(shell.showPictureAt(0.4)) << "no picture at all";  // on "one"
@@ -162,8 +162,8 @@ TEST(UnreadableClip, ItsWordsAreCountedNowhere)
     const Shown after{" · 5 words · ", "5 words · ", "No fillers", false};
     for (const Shown& expected : {before, after}) {
         SCOPED_TRACE(expected.counts.toStdString());
-        EXPECT_TRUE(view.statsLabel()->text().contains(expected.stats)) << view.statsLabel()->text().toStdString();
-        EXPECT_TRUE(header.counts()->text().startsWith(expected.counts)) << header.counts()->text().toStdString();
+        EXPECT_TRUE(view.statsLabel()->fullText().contains(expected.stats)) << view.statsLabel()->fullText().toStdString();
+        EXPECT_TRUE(header.counts()->fullText().startsWith(expected.counts)) << header.counts()->fullText().toStdString();
         EXPECT_EQ(header.fillers()->text(), expected.fillers);
         EXPECT_EQ(header.fillers()->isEnabled(), expected.removable);
         EXPECT_EQ(shell.enabled("Remove Filler Words"), expected.removable);

@@ -69,17 +69,17 @@ TEST(WordSelection, DropsTheWordsTheTranscriptNoLongerHas)
         for (std::size_t i = 0; i < removal.selected; ++i) chosen.insert(editor.transcript()[i].id);
         editor.setSelection(chosen);
         test::settle();
-        ASSERT_EQ(bar.count()->text().toStdString(), std::to_string(removal.selected) + " words");
+        ASSERT_EQ(bar.count()->fullText().toStdString(), std::to_string(removal.selected) + " words");
         editor.removeClip(project.clips->at(removal.take).id);
         test::settle();
         for (const Uuid& id : editor.selection())
             EXPECT_TRUE(std::any_of(editor.transcript().begin(), editor.transcript().end(), [&](const Word& w) { return w.id == id; }));
         if (removal.count) {
             EXPECT_TRUE(bar.isVisible());
-            EXPECT_EQ(bar.count()->text().toStdString(), removal.count);
+            EXPECT_EQ(bar.count()->fullText().toStdString(), removal.count);
         } else {
             EXPECT_TRUE(editor.selection().empty());
-            EXPECT_FALSE(bar.isVisible()) << "reads " << bar.count()->text().toStdString();
+            EXPECT_FALSE(bar.isVisible()) << "reads " << bar.count()->fullText().toStdString();
         }
         editor.undo();
         test::settle();
