@@ -121,14 +121,14 @@ TEST(UsableCores, AreCappedByTheQuotaOfTheProcesssOwnGroupAndThoseAboveIt)
     for (const GroupCase& c : cases) EXPECT_EQ(coresIn(c), c.cap ? std::min(all, c.cap) : all) << c.what;
 }
 
-// A quota of two cores on a slice above, with none on the own group: only
-// more than two cores tell that cap from none.
+// A quota of one core on a slice above, with none on the own group: any
+// machine of two cores or more tells that cap from none.
 TEST(UsableCores, AreCappedByASliceAboveAnUnlimitedOwnGroup)
 {
     const GroupCase slice{"version 2, on a slice above, the own group unlimited",
                           "0::/user.slice/user-1000.slice/app.scope\n",
-                          {{"user.slice", "200000 100000"}, {"user.slice/user-1000.slice/app.scope", "max 100000"}},
-                          2};
-    if (allCores() < 3) GTEST_SKIP() << "fewer than 3 cores to run on";
-    EXPECT_EQ(coresIn(slice), 2u);
+                          {{"user.slice", "100000 100000"}, {"user.slice/user-1000.slice/app.scope", "max 100000"}},
+                          1};
+    if (allCores() < 2) GTEST_SKIP() << "a cap of one core tells nothing on one core";
+    EXPECT_EQ(coresIn(slice), 1u);
 }
