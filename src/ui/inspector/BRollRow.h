@@ -30,6 +30,8 @@ class BRollRow : public QWidget {
 public:
     BRollRow(EditorModel& editor, BRoll item, std::optional<BRollPlacement> placement, QWidget* parent = nullptr);
 
+    const Uuid& id() const { return item_.id; }
+
     // "0:03 – 0:07 · 4.3s" for a placement from 3.2 s to 7.5 s.
     static QString timeLine(double start, double end);
 

@@ -10,6 +10,7 @@
 #include "ui/inspector/RowNote.h"
 #include "ui/theme/OpenPanel.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,6 +30,15 @@ EditorModel::FileChooser systemChooser(QWidget* parent)
         if (path.isEmpty()) return std::nullopt;
         return path.toStdString();
     };
+}
+
+// The controls of a row the keyboard reaches, in the order they were made.
+QList<QWidget*> reachable(const BRollRow& row)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : row.findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus) out << w;
+    return out;
 }
 
 }  // namespace
@@ -117,6 +127,25 @@ void BRollView::refreshAddButton()
 }
 
 void BRollView::rebuildList()
+{
+    // A picker or switch changed from the keyboard or the wheel builds its
+    // row again; the same control of the new row takes the focus, so the
+    // next key or notch moves it on.
+    std::optional<std::pair<Uuid, qsizetype>> focused;
+    for (BRollRow* row : parts_.rows)
+        if (QWidget* focus = QApplication::focusWidget(); focus && row->isAncestorOf(focus))
+            focused = std::pair{row->id(), reachable(*row).indexOf(focus)};
+    fillList();
+    for (BRollRow* row : parts_.rows) {
+        if (!focused || row->id() != focused->first) continue;
+        const QList<QWidget*> controls = reachable(*row);
+        if (focused->second < 0 || focused->second >= controls.size()) break;
+        row->show();  // a hidden widget takes no focus
+        controls[focused->second]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void BRollView::fillList()
 {
     clearLayout(list_);
     parts_.rows.clear();

@@ -47,6 +47,7 @@ private:
     void refreshTransitions();
     void refreshAddButton();
     void rebuildList();
+    void fillList();
 };
 
 }  // namespace vt::ui

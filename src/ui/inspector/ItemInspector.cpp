@@ -97,14 +97,9 @@ Binding<double> ItemInspector::binding(double VideoGrade::*field)
 
 ItemInspector::Shape ItemInspector::shape() const
 {
-    const ItemAdjust a = editor_.adjust(item_);
     Shape s;
-    s.lookShown = a.grade.look != "none";
-    s.gradeChanged = !(a.grade == VideoGrade{});
-    s.zoomNote = a.zoom <= 1.001;
-    s.changed = !(a == ItemAdjust{});
-    s.broll = broll();
-    s.clipMuted = a.volume <= VolumeEnvelope::silenceDB;
+    s.look = editor_.adjust(item_).grade.look;
+    if (const auto b = broll()) s.overlayPhoto = b->isImage;
     s.clips = int(editor_.project().videoClips().size());
     s.enhancing = enhancing_;
     return s;
@@ -112,19 +107,25 @@ ItemInspector::Shape ItemInspector::shape() const
 
 void ItemInspector::refresh()
 {
-    // Rows show values live; the layout is rebuilt only when rows come or go,
-    // and never under a pressed pointer (a slider may be the one moving).
-    if (shape() == shown_) {
-        for (ValueRow* row : findChildren<ValueRow*>()) row->refresh();
-        if (body_) body_->findChild<QLabel*>("detail")->setText(title().detail);
-        return;
-    }
-    if (QApplication::mouseButtons() != Qt::NoButton) {
-        for (ValueRow* row : findChildren<ValueRow*>()) row->refresh();
-        QTimer::singleShot(100, this, &ItemInspector::refresh);
-        return;
-    }
-    rebuild();
+    // The layout is built again only when controls come or go, and never
+    // under a pressed pointer (a slider may be the one moving).
+    if (shape() != shown_ && QApplication::mouseButtons() == Qt::NoButton) return rebuild();
+    if (shape() != shown_) QTimer::singleShot(100, this, &ItemInspector::refresh);
+    showValues();
+}
+
+void ItemInspector::showValues()
+{
+    const ItemAdjust a = editor_.adjust(item_);
+    for (ValueRow* row : body_->findChildren<ValueRow*>()) row->refresh();
+    for (SwitchRow* row : body_->findChildren<SwitchRow*>()) row->refresh();
+    for (MenuRow* row : body_->findChildren<MenuRow*>()) row->refresh();
+    const Title t = title();
+    body_->findChild<ElidedLabel*>("itemName")->setFullText(t.name);
+    body_->findChild<QLabel*>("detail")->setText(t.detail);
+    rows_.zoomNote->setVisible(a.zoom <= 1.001);
+    for (QWidget* row : rows_.colorReset) row->setVisible(!(a.grade == VideoGrade{}));
+    rows_.resetAll->setVisible(!(a == ItemAdjust{}));
 }
 
 void ItemInspector::rebuild()
@@ -134,6 +135,7 @@ void ItemInspector::rebuild()
         body_->hide();
         body_->deleteLater();
     }
+    rows_ = {};
     body_ = new QWidget(this);
     auto* parts = new QVBoxLayout(body_);
     parts->setContentsMargins(0, 0, 0, 0);
@@ -142,12 +144,13 @@ void ItemInspector::rebuild()
     parts->addWidget(header());
     parts->addWidget(enhance(adjust));
     parts->addWidget(crop());
-    parts->addWidget(position(adjust));
-    if (shown_.broll) parts->addWidget(overlay(*shown_.broll));
-    if (item_.kind == TimelineItem::Kind::clip) parts->addWidget(sound(adjust));
-    parts->addWidget(actions(adjust));
+    parts->addWidget(position());
+    if (const auto b = broll()) parts->addWidget(overlay(*b));
+    if (item_.kind == TimelineItem::Kind::clip) parts->addWidget(sound());
+    parts->addWidget(actions());
     column_->insertWidget(0, body_);
     column_->addStretch(0);
+    showValues();
 }
 
 QWidget* ItemInspector::header()
@@ -186,7 +189,7 @@ QWidget* ItemInspector::header()
     return row;
 }
 
-QWidget* ItemInspector::position(const ItemAdjust& adjust)
+QWidget* ItemInspector::position()
 {
     auto* group = new InspectorGroup(QStringLiteral("ZOOM & POSITION"), nullptr, body_);
     group->addRow(new ValueRow(QStringLiteral("Zoom"), binding(&ItemAdjust::zoom), {1, 3, 5, 0, "%", 100, true, false, 1}));
@@ -196,7 +199,8 @@ QWidget* ItemInspector::position(const ItemAdjust& adjust)
     group->addRow(new RowDivider);
     group->addRow(new ValueRow(QStringLiteral("Down \u2195 Up"), binding(&ItemAdjust::panY),
                                {-1, 1, 5, 0, "", 100, true, true, 0}));
-    if (adjust.zoom <= 1.001) group->addRow(new RowNote(QStringLiteral("Zoom in first, then move the picture around.")));
+    rows_.zoomNote = new RowNote(QStringLiteral("Zoom in first, then move the picture around."));
+    group->addRow(rows_.zoomNote);
     auto* turns = new QWidget;
     auto* row = buttonRow(turns, 8, {12, 8, 12, 8});
     const auto change = [this](std::function<void(ItemAdjust&)> edit) {
@@ -234,10 +238,10 @@ QWidget* ItemInspector::overlay(const BRoll& b)
     for (const auto& [value, text] : enumCases(BRollLayout{})) layouts.emplace_back(QString::fromUtf8(text), int(value));
     for (const auto& [value, text] : enumCases(BRollEntrance{}))
         entrances.emplace_back(QString::fromUtf8(text), int(value));
-    const BRollLayout layout = b.layout;
-    const BRollEntrance entrance = b.entrance;
+    // The pickers and the switch read the overlay live, so a choice made
+    // from the keyboard leaves the menu in place for the next one.
     group->addRow(new MenuRow(QStringLiteral("Layout"),
-                              {[layout] { return int(layout); },
+                              {[this] { const auto x = broll(); return x ? int(x->layout) : 0; },
                                [this](const int& v) { writeOverlay([v](BRoll& x) { x.layout = BRollLayout(v); }); }},
                               layouts));
     group->addRow(new RowDivider);
@@ -245,20 +249,19 @@ QWidget* ItemInspector::overlay(const BRoll& b)
                                {0.1, 1, 5, 0, "%", 100, true, false, 1}));
     group->addRow(new RowDivider);
     group->addRow(new MenuRow(QStringLiteral("Comes in with"),
-                              {[entrance] { return int(entrance); },
+                              {[this] { const auto x = broll(); return x ? int(x->entrance) : 0; },
                                [this](const int& v) { writeOverlay([v](BRoll& x) { x.entrance = BRollEntrance(v); }); }},
                               entrances));
     if (b.isImage) {
-        const bool kenBurns = b.kenBurns;
         group->addRow(new RowDivider);
         group->addRow(new SwitchRow(QStringLiteral("Slow zoom (Ken Burns)"),
-                                    {[kenBurns] { return kenBurns; },
+                                    {[this] { const auto x = broll(); return x && x->kenBurns; },
                                      [this](const bool& on) { writeOverlay([on](BRoll& x) { x.kenBurns = on; }); }}));
     }
     return group;
 }
 
-QWidget* ItemInspector::sound(const ItemAdjust&)
+QWidget* ItemInspector::sound()
 {
     auto* group = new InspectorGroup(QStringLiteral("SOUND"), nullptr, body_);
     group->addRow(new ValueRow(QStringLiteral("Volume"), binding(&ItemAdjust::volume),
@@ -272,17 +275,20 @@ QWidget* ItemInspector::sound(const ItemAdjust&)
     return group;
 }
 
-QWidget* ItemInspector::actions(const ItemAdjust& adjust)
+QWidget* ItemInspector::actions()
 {
     auto* row = new QWidget(body_);
     auto* line = buttonRow(row, 8, {4, 0, 4, 0});
-    if (!(adjust == ItemAdjust{})) {
-        auto* reset = new InlineButton(QStringLiteral("Reset All"), QStringLiteral("\u21BA"), false, [this] {
-            editor_.updateAdjust(item_, [](ItemAdjust& a) { a = ItemAdjust{}; });
-        });
-        reset->setToolTip(QStringLiteral("Back to how it was recorded"));
-        line->addWidget(reset);
-    }
+    rows_.resetAll = new InlineButton(QStringLiteral("Reset All"), QStringLiteral("\u21BA"), false, [this] {
+        editor_.updateAdjust(item_, [](ItemAdjust& a) { a = ItemAdjust{}; });
+    });
+    rows_.resetAll->setToolTip(QStringLiteral("Back to how it was recorded"));
+    // Hidden, it keeps its room: the panel scrolled to its end does not
+    // shift under the pointer as a slider above crosses its default.
+    QSizePolicy keep = rows_.resetAll->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    rows_.resetAll->setSizePolicy(keep);
+    line->addWidget(rows_.resetAll);
     line->addStretch(1);
     if (item_.kind == TimelineItem::Kind::overlay)
         line->addWidget(new InlineButton(QStringLiteral("Duplicate"), QStringLiteral("\u29C9"), false,

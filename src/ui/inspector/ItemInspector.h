@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -40,27 +42,33 @@ public:
     void autoEnhance();
 
 private:
+    // What decides which controls the view holds. A value that only shows
+    // or hides a row, or moves a switch or a menu, is shown in place, so a
+    // slider turned across its default keeps the keyboard and the wheel.
     struct Shape {
-        bool lookShown = false;
-        bool gradeChanged = false;
-        bool zoomNote = false;
-        bool changed = false;
-        std::optional<BRoll> broll;
-        bool clipMuted = false;
+        std::string look;
+        std::optional<bool> overlayPhoto;  // an overlay whose B-roll was found: whether it is a photo
         int clips = 0;
         bool enhancing = false;
         friend bool operator==(const Shape&, const Shape&) = default;
     };
+    // The rows that come and go with the values.
+    struct ValueShown {
+        QWidget* zoomNote = nullptr;
+        std::vector<QWidget*> colorReset;  // its divider and its row
+        QWidget* resetAll = nullptr;
+    };
     Shape shape() const;
     void refresh();
     void rebuild();
+    void showValues();
     QWidget* header();
     QWidget* enhance(const ItemAdjust& adjust);
     QWidget* crop();
-    QWidget* position(const ItemAdjust& adjust);
+    QWidget* position();
     QWidget* overlay(const BRoll& broll);
-    QWidget* sound(const ItemAdjust& adjust);
-    QWidget* actions(const ItemAdjust& adjust);
+    QWidget* sound();
+    QWidget* actions();
     std::optional<BRoll> broll() const;
     void writeOverlay(const std::function<void(BRoll&)>& change);
 
@@ -68,6 +76,7 @@ private:
     TimelineItem item_;
     bool enhancing_ = false;
     Shape shown_;
+    ValueShown rows_;
     QWidget* body_ = nullptr;
     QVBoxLayout* column_ = nullptr;
 };

@@ -102,15 +102,16 @@ QWidget* ItemInspector::enhance(const ItemAdjust& adjust)
         group->addRow(new ValueRow(QString::fromLatin1(s.title), binding(s.key),
                                    {s.lower, 1, 1, 0, "", 100, true, s.lower < 0, 0}));
     }
-    if (!(adjust.grade == VideoGrade{})) {
-        group->addRow(new RowDivider);
-        QWidget* reset = paddedRow(line, 6);
-        line->addStretch(1);
-        line->addWidget(new InlineButton(QStringLiteral("Reset Color"), QStringLiteral("\u21A9"), false, [this] {
-            editor_.updateAdjust(item_, [](ItemAdjust& a) { a.grade = VideoGrade{}; });
-        }));
-        group->addRow(reset);
-    }
+    // Shown while the grade differs from the default.
+    auto* divider = new RowDivider;
+    group->addRow(divider);
+    QWidget* reset = paddedRow(line, 6);
+    line->addStretch(1);
+    line->addWidget(new InlineButton(QStringLiteral("Reset Color"), QStringLiteral("\u21A9"), false, [this] {
+        editor_.updateAdjust(item_, [](ItemAdjust& a) { a.grade = VideoGrade{}; });
+    }));
+    group->addRow(reset);
+    rows_.colorReset = {divider, reset};
     return group;
 }
 

@@ -103,6 +103,19 @@ TEST(ItemInspector, ShowsAnOverlayAndEditsItThroughTheModel)
     ASSERT_TRUE(teal);
     teal->trigger();
     EXPECT_EQ(editor.adjust(rig.item()).grade.look, "teal-orange");
+    // The menu names the look chosen, from one look to another too.
+    const auto shownFilter = [&] {
+        QApplication::processEvents();
+        for (QToolButton* b : inspector.findChildren<QToolButton*>("filter"))
+            if (b->isVisible()) return b;
+        return static_cast<QToolButton*>(nullptr);
+    };
+    ASSERT_TRUE(shownFilter());
+    EXPECT_EQ(shownFilter()->text(), "Filter: Teal && Orange");
+    QAction* other = shownFilter()->menu()->actions().back();
+    other->trigger();
+    ASSERT_NE(editor.adjust(rig.item()).grade.look, "teal-orange");
+    EXPECT_EQ(shownFilter()->text(), "Filter: " + other->text());
 }
 
 TEST(ItemInspector, AutoEnhanceGradesFromTheOverlaysOwnFrames)

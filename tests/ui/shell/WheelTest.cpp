@@ -2,10 +2,9 @@
 // notch scrolls the transcript by lines, and over a panel it scrolls the
 // panel, changing no value it passes over unless that control has the
 // keyboard focus.
-#include "ShellScreens.h"
+#include "FocusedControls.h"
 
 #include "export/ExportAction.h"
-#include "support/SliderKnob.h"
 #include "ui/editor/SubtitleList.h"
 #include "ui/editor/TranscriptDock.h"
 #include "ui/editor/TranscriptDockHeader.h"
@@ -41,6 +40,8 @@ using test::Shell;
 using test::kNotchDown;
 using test::kNotchUp;
 using test::turnWheel;
+using test::clickToFocus;
+using test::scrollAround;
 
 TEST(Wheel, ANotchScrollsTheTranscriptByLinesInBothDockViews)
 {
@@ -77,34 +78,11 @@ TEST(Wheel, ANotchScrollsTheTranscriptByLinesInBothDockViews)
     }
 }
 
-QScrollArea* scrollAround(QWidget& widget)
-{
-    for (QWidget* up = widget.parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) return area;
-    return nullptr;
-}
-
 // The value a control shows.
 int shownValue(QWidget& control)
 {
     if (auto* slider = qobject_cast<QSlider*>(&control)) return slider->value();
     return static_cast<QComboBox&>(control).currentIndex();
-}
-
-// Gives the control the focus as a click does; a slider is clicked on its
-// knob, which leaves its value as it was.
-void clickToFocus(QWidget& control)
-{
-    ASSERT_TRUE(control.focusPolicy() & Qt::ClickFocus) << "a click gives no focus";
-    if (auto* slider = qobject_cast<QSlider*>(&control)) {
-        QTest::mouseClick(slider, Qt::LeftButton, {}, test::knobCentre(*slider));
-    } else {
-        // A click on a pop-up menu opens its list, which takes the wheel
-        // itself; the focus it leaves behind is what counts here.
-        control.setFocus(Qt::MouseFocusReason);
-    }
-    test::settle();
-    ASSERT_TRUE(control.hasFocus());
 }
 
 // One notch over an unfocused control scrolls its panel and leaves the

@@ -1,0 +1,179 @@
+// Controls that a change of their own value used to build again, losing
+// the keyboard and the wheel after one step: the item inspector's sliders
+// across their defaults and the B-roll list's pickers. Each key and each
+// notch on the focused control takes effect, and the focus stays on it.
+#include "FocusedControls.h"
+
+#include "ui/inspector/BRollRow.h"
+#include "ui/inspector/ItemInspector.h"
+#include "ui/inspector/NumberField.h"
+#include "ui/inspector/ValueRow.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPointer>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace vt {
+namespace {
+
+using test::clickToFocus;
+using test::kNotchDown;
+using test::kNotchUp;
+using test::scrollAround;
+using test::Shell;
+
+// The item inspector's row titled `title`; none while it is not shown.
+ui::ValueRow* itemRow(MainWindow& window, const QString& title)
+{
+    auto* inspector = window.findChild<ui::ItemInspector*>();
+    for (ui::ValueRow* row : inspector ? inspector->findChildren<ui::ValueRow*>() : QList<ui::ValueRow*>{})
+        if (row->isVisible() && row->titleLabel()->text() == title) return row;
+    return nullptr;
+}
+
+// A clip's Volume and Brightness, turned notch by notch with the pointer
+// held still and moved by the arrow keys, across their defaults (where
+// Reset All and Reset Color come and go) and across the mute level: every
+// step takes effect, and the focus stays on the very slider turned. Twenty
+// notches in one quick turn all arrive too.
+TEST(RebuiltControls, TheItemInspectorsSlidersKeepTheKeyboardAndTheWheelAcrossTheirDefaults)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 4);
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+    const TimelineItem clip{TimelineItem::Kind::clip, editor.project().videoClips().front().id};
+    editor.selectTimelineItem(clip);
+    test::settle();
+
+    enum Move { notchUp, notchDown, left, right };
+    struct Case {
+        const char* title;
+        std::function<double&(ItemAdjust&)> field;
+        double unit;  // one step the field shows, in stored units
+        double start;
+        std::vector<Move> moves;
+        const char* shot;
+    };
+    const std::vector<Move> acrossZero{notchUp, notchUp, notchUp, left, left, left, right, notchDown};
+    const Case cases[] = {
+        {"Volume", [](ItemAdjust& a) -> double& { return a.volume; }, 1, -2, acrossZero, "item-inspector-volume-steps"},
+        {"Brightness", [](ItemAdjust& a) -> double& { return a.grade.exposure; }, 0.01, -0.02, acrossZero,
+         "item-inspector-brightness-steps"},
+        {"Volume", [](ItemAdjust& a) -> double& { return a.volume; }, 1, -38, {notchDown, notchDown, notchUp, left, right},
+         nullptr},
+    };
+    const auto value = [&](const Case& c) {
+        ItemAdjust a = editor.adjust(clip);
+        return c.field(a);
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.title + std::string(" from ") + std::to_string(c.start);
+        editor.updateAdjust(clip, [&](ItemAdjust& a) { a = ItemAdjust{}; c.field(a) = c.start; });
+        test::settle();
+        ui::ValueRow* row = itemRow(shell.window, QString::fromLatin1(c.title));
+        ASSERT_TRUE(row) << name;
+        QPointer<QSlider> slider = row->slider();
+        if (QScrollArea* panel = scrollAround(*slider)) panel->ensureWidgetVisible(slider, 0, 40);
+        test::settle();
+        clickToFocus(*slider);
+        // The pointer stays where it was when the turning began.
+        const QPoint pointer = slider->mapTo(&shell.window, slider->rect().center());
+        double expected = c.start;
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            const Move move = c.moves[i];
+            const int direction = move == notchUp || move == right ? 1 : -1;
+            if (move == notchUp || move == notchDown) test::turnWheelAt(shell.window, pointer, direction > 0 ? kNotchUp : kNotchDown);
+            else QTest::keyClick(QApplication::focusWidget(), direction > 0 ? Qt::Key_Right : Qt::Key_Left);
+            test::settle();
+            expected = std::clamp(expected + direction * c.unit, -40.0, 12.0);
+            const std::string step = name + ", move " + std::to_string(i + 1);
+            EXPECT_NEAR(value(c), expected, c.unit / 10) << step;
+            ASSERT_TRUE(slider) << step << ": the slider was built again";
+            EXPECT_TRUE(slider->hasFocus()) << step << ": the slider lost the keyboard";
+            EXPECT_NEAR(ui::NumberField::parse(row->field()->text()).value_or(-1000), expected / c.unit, 0.1)
+                << step << ": the field reads " << row->field()->text().toStdString();
+            // Three notches up, across the default; then the keys back.
+            if (c.shot && i == 2) test::shoot((c.shot + std::string("-notches")).c_str());
+        }
+        if (c.shot) test::shoot((c.shot + std::string("-keys")).c_str());
+    }
+
+    // Twenty notches in one quick turn, none waiting for the one before.
+    editor.updateAdjust(clip, [](ItemAdjust& a) { a.volume = -8; });
+    test::settle();
+    QSlider* volume = itemRow(shell.window, "Volume")->slider();
+    clickToFocus(*volume);
+    const QPoint pointer = volume->mapTo(&shell.window, volume->rect().center());
+    for (int i = 0; i < 20; ++i) {
+        QWidget* target = shell.window.childAt(pointer);
+        ASSERT_TRUE(target);
+        QWheelEvent notch(target->mapFrom(&shell.window, QPointF(pointer)), shell.window.mapToGlobal(QPointF(pointer)), {},
+                          kNotchUp, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&notch);
+        QApplication::instance()->notify(target, &notch);
+    }
+    test::settle();
+    EXPECT_DOUBLE_EQ(editor.adjust(clip).volume, 12) << "twenty notches up from -8 dB";
+}
+
+// The B-roll list builds a row again after each change to its item: the
+// row's Layout menu, moved by the arrow keys and the wheel, keeps the
+// keyboard from one choice to the next.
+TEST(RebuiltControls, TheBRollListsPickersKeepTheKeyboardFromOneChoiceToTheNext)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 20, InspectorTab::broll);
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+    QImage still(320, 180, QImage::Format_RGB32);
+    still.fill(QColor(40, 120, 140));
+    const std::string photo = (shell.home.dir / "still.png").string();
+    ASSERT_TRUE(still.save(QString::fromStdString(photo)));
+    editor.addOverlay(photo, 5);
+    editor.updateProject([](Project& p) { p.brolls->front().layout = BRollLayout::full; });
+    editor.visualChanged();
+    const auto shownRow = [&]() -> ui::BRollRow* {
+        for (ui::BRollRow* row : shell.window.findChildren<ui::BRollRow*>())
+            if (row->isVisible()) return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(test::waitFor([&] { return shownRow() && shownRow()->parts().layout->currentIndex() == 0; }));
+    const auto item = [&] { return editor.project().brolls->front(); };
+
+    // The row may be built again at any time (its thumbnail arriving, say):
+    // it is found anew after each wait.
+    if (QScrollArea* panel = scrollAround(*shownRow())) panel->ensureWidgetVisible(shownRow(), 0, 40);
+    shownRow()->parts().layout->setFocus(Qt::MouseFocusReason);
+    test::settle();
+    ASSERT_EQ(QApplication::focusWidget(), shownRow()->parts().layout);
+    const QComboBox& layout = *shownRow()->parts().layout;
+    const QPoint pointer = layout.mapTo(&shell.window, layout.rect().center());
+    struct Step {
+        const char* how;
+        std::function<void()> act;
+        BRollLayout after;
+    };
+    const auto key = [](Qt::Key k) { return [k] { QTest::keyClick(QApplication::focusWidget(), k); }; };
+    const Step steps[] = {
+        {"Down", key(Qt::Key_Down), BRollLayout::split},
+        {"Down again", key(Qt::Key_Down), BRollLayout::pip},
+        {"a notch up", [&] { test::turnWheelAt(shell.window, pointer, kNotchUp); }, BRollLayout::split},
+        {"Up", key(Qt::Key_Up), BRollLayout::full},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        test::settle();
+        EXPECT_EQ(item().layout, step.after) << step.how;
+        EXPECT_EQ(QApplication::focusWidget(), shownRow()->parts().layout) << step.how << ": the menu lost the keyboard";
+    }
+}
+
+}  // namespace
+}  // namespace vt
