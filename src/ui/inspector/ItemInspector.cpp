@@ -1,4 +1,5 @@
 #include "ui/inspector/ItemInspector.h"
+#include "model/ColorLook.h"
 #include "ui/theme/NumberText.h"
 
 #include "ui/inspector/CompactButton.h"
@@ -12,6 +13,7 @@
 #include "ui/inspector/SwitchRow.h"
 #include "ui/inspector/TimeFormat.h"
 #include "ui/inspector/ValueRow.h"
+#include "ui/theme/MenuText.h"
 #include "ui/theme/Theme.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vt::ui {
@@ -98,7 +101,6 @@ Binding<double> ItemInspector::binding(double VideoGrade::*field)
 ItemInspector::Shape ItemInspector::shape() const
 {
     Shape s;
-    s.look = editor_.adjust(item_).grade.look;
     if (const auto b = broll()) s.overlayPhoto = b->isImage;
     s.clips = int(editor_.project().videoClips().size());
     s.enhancing = enhancing_;
@@ -123,6 +125,9 @@ void ItemInspector::showValues()
     const Title t = title();
     body_->findChild<ElidedLabel*>("itemName")->setFullText(t.name);
     body_->findChild<QLabel*>("detail")->setText(t.detail);
+    const std::string_view look = ColorLook::find(a.grade.look).name;
+    rows_.filter->setText(menuText(QStringLiteral("Filter: ") + QString::fromUtf8(look.data(), int(look.size()))));
+    for (QWidget* row : rows_.filterStrength) row->setVisible(a.grade.look != "none");
     rows_.zoomNote->setVisible(a.zoom <= 1.001);
     for (QWidget* row : rows_.colorReset) row->setVisible(!(a.grade == VideoGrade{}));
     rows_.resetAll->setVisible(!(a == ItemAdjust{}));
@@ -140,9 +145,8 @@ void ItemInspector::rebuild()
     auto* parts = new QVBoxLayout(body_);
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(18);
-    const ItemAdjust adjust = editor_.adjust(item_);
     parts->addWidget(header());
-    parts->addWidget(enhance(adjust));
+    parts->addWidget(enhance());
     parts->addWidget(crop());
     parts->addWidget(position());
     if (const auto b = broll()) parts->addWidget(overlay(*b));

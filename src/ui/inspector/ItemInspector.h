@@ -11,9 +11,9 @@
 #include <QWidget>
 
 #include <optional>
-#include <string>
 #include <vector>
 
+class QToolButton;
 class QVBoxLayout;
 
 namespace vt::ui {
@@ -46,7 +46,6 @@ private:
     // or hides a row, or moves a switch or a menu, is shown in place, so a
     // slider turned across its default keeps the keyboard and the wheel.
     struct Shape {
-        std::string look;
         std::optional<bool> overlayPhoto;  // an overlay whose B-roll was found: whether it is a photo
         int clips = 0;
         bool enhancing = false;
@@ -54,6 +53,8 @@ private:
     };
     // The rows that come and go with the values.
     struct ValueShown {
+        QToolButton* filter = nullptr;
+        std::vector<QWidget*> filterStrength;  // its divider and its row
         QWidget* zoomNote = nullptr;
         std::vector<QWidget*> colorReset;  // its divider and its row
         QWidget* resetAll = nullptr;
@@ -63,7 +64,7 @@ private:
     void rebuild();
     void showValues();
     QWidget* header();
-    QWidget* enhance(const ItemAdjust& adjust);
+    QWidget* enhance();
     QWidget* crop();
     QWidget* position();
     QWidget* overlay(const BRoll& broll);

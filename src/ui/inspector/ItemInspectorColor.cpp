@@ -66,7 +66,7 @@ void ItemInspector::autoEnhance()
     });
 }
 
-QWidget* ItemInspector::enhance(const ItemAdjust& adjust)
+QWidget* ItemInspector::enhance()
 {
     auto* group = new InspectorGroup(QStringLiteral("ENHANCE"), nullptr, body_);
     QHBoxLayout* line = nullptr;
@@ -78,25 +78,28 @@ QWidget* ItemInspector::enhance(const ItemAdjust& adjust)
     auto_->setToolTip(QStringLiteral("Fixes light and color from a few of its own frames"));
     line->addWidget(auto_);
     line->addStretch(1);
-    QString current = QStringLiteral("None");
-    for (const ColorLook& look : ColorLook::all())
-        if (look.id == adjust.grade.look) current = QString::fromUtf8(look.name.data(), int(look.name.size()));
     auto* menu = new QMenu(top);
+    // The button names the look chosen in place; it is sized for the widest.
+    QString widest;
     for (const ColorLook& look : ColorLook::all()) {
         const std::string id(look.id);
-        menu->addAction(menuText(QString::fromUtf8(look.name.data(), int(look.name.size()))), this,
-                        [this, id] { editor_.updateAdjust(item_, [&](ItemAdjust& a) { a.grade.look = id; }); });
+        const QString name = menuText(QString::fromUtf8(look.name.data(), int(look.name.size())));
+        menu->addAction(name, this, [this, id] { editor_.updateAdjust(item_, [&](ItemAdjust& a) { a.grade.look = id; }); });
+        if (top->fontMetrics().horizontalAdvance(name) > top->fontMetrics().horizontalAdvance(widest)) widest = name;
     }
-    auto* filter = menuButton(menuText(QStringLiteral("Filter: ") + current), menu, top);
+    auto* filter = menuButton(QStringLiteral("Filter: ") + widest, menu, top);
     filter->setObjectName("filter");
     filter->setAutoRaise(true);
     line->addWidget(filter);
     group->addRow(top);
-    if (adjust.grade.look != "none") {
-        group->addRow(new RowDivider);
-        group->addRow(new ValueRow(QStringLiteral("Filter strength"), binding(&VideoGrade::intensity),
-                                   {0, 1, 5, 0, "%", 100, true, false, 0.8}));
-    }
+    rows_.filter = filter;
+    // Shown while a look is chosen.
+    auto* strengthDivider = new RowDivider;
+    group->addRow(strengthDivider);
+    auto* strength = new ValueRow(QStringLiteral("Filter strength"), binding(&VideoGrade::intensity),
+                                  {0, 1, 5, 0, "%", 100, true, false, 0.8});
+    group->addRow(strength);
+    rows_.filterStrength = {strengthDivider, strength};
     for (const GradeSlider& s : gradeSliders) {
         group->addRow(new RowDivider);
         group->addRow(new ValueRow(QString::fromLatin1(s.title), binding(s.key),

@@ -11,7 +11,9 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QMenu>
 #include <QPointer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,42 @@ TEST(RebuiltControls, TheItemInspectorsSlidersKeepTheKeyboardAndTheWheelAcrossTh
     }
     test::settle();
     EXPECT_DOUBLE_EQ(editor.adjust(clip).volume, 12) << "twenty notches up from -8 dB";
+}
+
+// The filter menu, its looks chosen one after another with the button
+// focused as the keyboard leaves it: the strength row comes with the first
+// look and goes with None, and the button keeps the keyboard throughout,
+// naming each look in full.
+TEST(RebuiltControls, TheFilterMenuKeepsTheKeyboardFromOneLookToTheNext)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 4);
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+    editor.selectTimelineItem(TimelineItem{TimelineItem::Kind::clip, editor.project().videoClips().front().id});
+    test::settle();
+    auto* inspector = shell.window.findChild<ui::ItemInspector*>();
+    ASSERT_TRUE(inspector);
+    QPointer<QToolButton> filter = inspector->findChild<QToolButton*>("filter");
+    ASSERT_TRUE(filter && filter->menu());
+    if (QScrollArea* panel = scrollAround(*filter)) panel->ensureWidgetVisible(filter, 0, 40);
+    filter->setFocus(Qt::MouseFocusReason);
+    test::settle();
+    ASSERT_TRUE(filter->hasFocus());
+    std::vector<int> order;
+    for (int i = 1; i < filter->menu()->actions().size(); ++i) order.push_back(i);
+    order.push_back(0);
+    for (int i : order) {
+        QAction* look = filter->menu()->actions().at(i);
+        const QString name = look->text();
+        look->trigger();
+        test::settle();
+        ASSERT_TRUE(filter) << name.toStdString() << ": the menu was built again";
+        EXPECT_TRUE(filter->hasFocus()) << name.toStdString() << ": the menu lost the keyboard";
+        EXPECT_EQ(filter->text(), "Filter: " + name);
+        EXPECT_GE(filter->width(), filter->sizeHint().width()) << name.toStdString() << " is clipped";
+        EXPECT_EQ(itemRow(shell.window, "Filter strength") != nullptr, i != 0) << name.toStdString();
+    }
 }
 
 // The B-roll list builds a row again after each change to its item: the
