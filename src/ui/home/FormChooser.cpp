@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace vt {
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kSearchFrom = 13;
 constexpr int kChosenRole = Qt::UserRole + 1;
+constexpr int kEdge = 1;  // the open list's edge, drawn round its search row and rows
 const QString kCheckmark = QStringLiteral("\u2713");
 
 // 26 high, taller where large text needs it.
@@ -67,15 +69,38 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override { return {0, rowHeight(option.fontMetrics)}; }
 };
 
+// The open list's window: a 1-point edge drawn round a raised fill, so it
+// stands off the card it lies over in both looks (3:1 at least against the
+// card) rather than reading as more of the card's text.
+class ListWindow : public QFrame {
+public:
+    explicit ListWindow(QWidget* owner) : QFrame(owner, Qt::Popup)
+    {
+        Appearances::setColor(this, QPalette::Window, Theme::surfaceRaised);
+        Appearances::setColor(this, QPalette::Base, Theme::surfaceRaised);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        static const DynamicColor edge = dynamicColor(QColor::fromRgbF(0.52, 0.53, 0.57), QColor::fromRgbF(0.45, 0.45, 0.50));
+        // Filled rather than stroked, so the edge reaches the outermost
+        // pixel however the desktop scales.
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(edge));
+        painter.fillRect(rect().adjusted(kEdge, kEdge, -kEdge, -kEdge), QColor(Theme::surfaceRaised));
+    }
+};
+
 }  // namespace
 
 FormChooser::FormChooser(QString title, QWidget* parent) : ChooserButton(parent), title_(std::move(title))
 {
     setFixedWidth(220);
-    popup_ = new QFrame(this, Qt::Popup);
+    popup_ = new ListWindow(this);
     popup_->setFixedWidth(260);
     auto* column = new QVBoxLayout(popup_);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kEdge, kEdge, kEdge, kEdge);
     column->setSpacing(0);
     searchRow_ = new QWidget(popup_);
     auto* row = new QHBoxLayout(searchRow_);
@@ -170,14 +195,23 @@ void FormChooser::toggle()
     popup_->winId();
     fillList();
     band_ = openingBand();
+    top_ = std::numeric_limits<int>::max();
     place();
     popup_->show();
     if (searchRow_->isVisible()) search_->setFocus();
     else popup_->setFocus();
     // The current choice comes into the middle of the list; none leaves it at the top.
+    int chosen = -1;
     for (int i = 0; i < list_->count(); ++i)
-        if (list_->item(i)->data(Qt::UserRole).toString().toStdString() == selection_)
-            list_->scrollToItem(list_->item(i), QAbstractItemView::PositionAtCenter);
+        if (list_->item(i)->data(kChosenRole).toBool()) chosen = i;
+    if (chosen >= 0) list_->scrollToItem(list_->item(chosen), QAbstractItemView::PositionAtCenter);
+    // Opened on a search kept from the last opening, the list lights the
+    // chosen row, or else the first match, as typing that search did, so
+    // Return picks it.
+    if (!searchKey(query_).empty() && list_->count() > 0) {
+        list_->setCurrentRow(std::max(chosen, 0));
+        pointerLit_ = false;
+    }
 }
 
 void FormChooser::pick(const std::string& id)
@@ -201,22 +235,22 @@ void FormChooser::fillList()
     if (isOpen()) place();
 }
 
-int FormChooser::fieldHeight() const { return options_.size() >= kSearchFrom ? searchRow_->sizeHint().height() : 0; }
+int FormChooser::chromeHeight() const
+{
+    return 2 * kEdge + (options_.size() >= kSearchFrom ? searchRow_->sizeHint().height() : 0);
+}
 
 QRect FormChooser::openingBand() const
 {
     const QRect screen = this->screen()->availableGeometry();
     const QPoint corner = mapToGlobal(QPoint());
     const int below = screen.bottom() - (corner.y() + height() + 4) + 1, above = corner.y() - 4 - screen.top();
-    const int whole = fieldHeight() + listHeight(int(options_.size()), list_->fontMetrics());
+    const int whole = chromeHeight() + listHeight(int(options_.size()), list_->fontMetrics());
     const bool up = whole > below && above > below;
-    // Below, the band runs as far as every option needs, so the list grows
-    // back when a search is cleared. Above, the band ends at the button, so
-    // it is as tall as the list opens (a search kept from the last opening
-    // may leave a few rows, or none: room for one is kept); cleared, the
-    // list scrolls within it.
-    const int opening = fieldHeight() + listHeight(std::max(list_->count(), 1), list_->fontMetrics());
-    const int tall = up ? std::min(opening, above) : std::min(whole, below);
+    // As tall as every option needs, or the room on that side, so a list
+    // opened on a search kept from the last opening grows back when it is
+    // cleared.
+    const int tall = std::min(whole, up ? above : below);
     const int x = std::clamp(corner.x(), screen.left(), screen.right() + 1 - popup_->width());
     return {x, up ? corner.y() - 4 - tall : corner.y() + height() + 4, popup_->width(), tall};
 }
@@ -225,10 +259,18 @@ void FormChooser::place()
 {
     const QFontMetrics metrics = list_->fontMetrics();
     // Where the band is short, the list gives up rows, keeping at least one.
-    const int room = std::max(band_.height() - fieldHeight(), rowHeight(metrics) + 8);
+    const int room = std::max(band_.height() - chromeHeight(), rowHeight(metrics) + 8);
     list_->setFixedHeight(std::min(listHeight(list_->count(), metrics), room));
     popup_->adjustSize();
-    popup_->move(band_.topLeft());
+    // Below its button the list hangs from the band's top. Above, it rests
+    // on the button as it opens; its top then holds while a search shortens
+    // it and rises as far as the band when a search is cleared.
+    if (band_.bottom() < mapToGlobal(QPoint()).y()) {
+        top_ = std::max(std::min(top_, band_.bottom() + 1 - popup_->height()), band_.top());
+        popup_->move(band_.left(), top_);
+    } else {
+        popup_->move(band_.topLeft());
+    }
 }
 
 void FormChooser::moveLight(int step)

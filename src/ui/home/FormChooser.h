@@ -64,13 +64,15 @@ protected:
 private:
     void refreshLabel();
     void fillList();
-    // The search row's height; none below 13 options.
-    int fieldHeight() const;
+    // The open list's height beside its rows: its edges and the search row
+    // (none below 13 options).
+    int chromeHeight() const;
     // The part of the screen the open list keeps to: below the button, or
     // above it where the screen ends first; shorter where neither side
     // holds the whole list.
     QRect openingBand() const;
-    // Sizes the list to its rows within the band, its top at the band's.
+    // Sizes the list to its rows within the band: below the button, at the
+    // band's top; above, against the button, its top held while it shrinks.
     void place();
     // Lights the row `step` rows past the lit one; with none lit, past the chosen one.
     void moveLight(int step);
@@ -85,6 +87,7 @@ private:
     QWidget* searchRow_;
     QListWidget* list_;
     QRect band_;  // in screen coordinates; set on each opening
+    int top_ = 0;  // the top of a list above its button, held while it is open
     bool pointerLit_ = false;  // the lit row is the pointer's, not one the keys lit
 };
 

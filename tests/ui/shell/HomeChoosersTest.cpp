@@ -174,14 +174,15 @@ TEST(HomeChoosers, TheArrowKeysMoveTheLightFromTheSearchFieldAndReturnPicks)
 QRect onScreen(QWidget& widget) { return {widget.mapToGlobal(QPoint()), widget.size()}; }
 
 // The list is as tall as its search row and its rows: no blank band above
-// the field or below the last row (or the field, where no row is left).
+// the field or below the last row (or the field, where no row is left),
+// only the list's padding and its edge.
 void expectNoBlankBands(FormChooser& chooser)
 {
     const QRect list = onScreen(*chooser.popup()), field = onScreen(*chooser.searchField());
     const int count = chooser.list()->count();
     const int end = count ? chooser.list()->viewport()->mapToGlobal(rowRect(chooser, count - 1).bottomLeft()).y() : field.bottom();
     EXPECT_LE(field.top() - list.top(), 10) << "blank above the field, " << count << " rows";
-    EXPECT_LE(list.bottom() - end, 16) << "blank below the rows, " << count << " rows";
+    EXPECT_LE(list.bottom() - end, 17) << "blank below the rows, " << count << " rows";
 }
 
 // While a search shortens the list, it keeps the side of its button it
@@ -206,12 +207,26 @@ TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
         int fieldTop = onScreen(*chooser.searchField()).top();
         // The list on the side of its button it opened on, clear of it and
         // whole on the screen, its search field where it opened.
-        const auto expectHeld = [&](const std::string& when) {
+        const auto expectHeld = [&](const std::string& when, bool fieldHeld = true) {
             const QRect list = onScreen(*chooser.popup());
             EXPECT_EQ(list.top() < button.top(), above) << when;
             EXPECT_FALSE(list.intersects(button)) << when;
             EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list)) << when;
-            EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << when;
+            if (fieldHeld) EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << when;
+        };
+        // Cleared, the list grows back to its rows' height, up to 320, as
+        // far as the room on its side of the button allows, and still meets
+        // the button. Below it, the field stays; above it, the list grows
+        // upwards, its field with it.
+        const auto expectGrownBack = [&](const std::string& when) {
+            expectHeld(when, !above);
+            const QRect screen = chooser.screen()->availableGeometry(), list = onScreen(*chooser.popup());
+            const int room = above ? button.top() - screen.top() : screen.bottom() - button.bottom();
+            const int rows = std::min(chooser.list()->count() * rowRect(chooser, 0).height() + 8, 320);
+            const int fieldRow = chooser.searchField()->parentWidget()->height();
+            EXPECT_GE(chooser.list()->height(), std::min(rows, room - fieldRow - 12)) << when << ", room " << room;
+            EXPECT_LE(chooser.list()->height(), rows) << when;
+            EXPECT_LE(above ? button.top() - list.bottom() : list.top() - button.bottom(), 10) << when;
         };
         // Where the pointer rests over the rows, the list shrinking from under
         // it tells the rows it left, as the window system does.
@@ -266,7 +281,8 @@ TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
         test::shoot((std::string("home-") + s.chooser.name + "-reopened").c_str());
         fieldTop = onScreen(*chooser.searchField()).top();
         clear();
-        expectHeld("after the search is cleared");
+        expectGrownBack("after the search is cleared");
+        fieldTop = onScreen(*chooser.searchField()).top();  // where it holds from now
         test::shoot((std::string("home-") + s.chooser.name + "-cleared").c_str());
         QTest::keyClicks(chooser.searchField(), QStringLiteral("zzz"));
         test::settle();
@@ -280,7 +296,86 @@ TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
         test::settle();
         fieldTop = onScreen(*chooser.searchField()).top();
         clear();
-        expectHeld("cleared, opened on a search that left nothing");
+        expectGrownBack("cleared, opened on a search that left nothing");
+        chooser.popup()->hide();
+    }
+}
+
+// Opened on the search it was left with, the list lights the chosen row,
+// or else the first match, so Return picks it as it did when the search
+// was typed.
+TEST(HomeChoosers, OpenedOnAKeptSearchTheChosenRowOrElseTheFirstMatchIsLit)
+{
+    struct Kept {
+        QString typed;
+        int downs;       // arrow presses after typing
+        Qt::Key leave;   // Return picks the lit row, Escape leaves the choice
+        const char* lit; // when the list opens again
+        const char* written;
+    };
+    Shell shell;
+    FormChooser& chooser = *homeCard(shell).languageChooser();
+    // "hin" finds Hinglish, Hindi and Chinese.
+    for (const Kept& k : {Kept{"hin", 1, Qt::Key_Return, "Hindi (देवनागरी)", "hindi"},
+                          Kept{"chin", 0, Qt::Key_Escape, "Chinese", "zh"}}) {
+        SCOPED_TRACE(k.typed.toStdString());
+        open(chooser);
+        QTest::keyClick(chooser.searchField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(chooser.searchField(), k.typed);
+        for (int i = 0; i < k.downs; ++i) QTest::keyClick(chooser.searchField(), Qt::Key_Down);
+        QTest::keyClick(chooser.searchField(), k.leave);
+        ASSERT_FALSE(chooser.isOpen());
+
+        open(chooser);
+        ASSERT_EQ(chooser.query(), k.typed);
+        const int lit = chooser.list()->currentRow();
+        ASSERT_GE(lit, 0) << "nothing is lit";
+        EXPECT_EQ(chooser.list()->item(lit)->text().toStdString(), k.lit);
+        test::settle();
+        expectLit(chooser, lit, true);
+        QTest::keyClick(chooser.searchField(), Qt::Key_Return);
+        EXPECT_FALSE(chooser.isOpen());
+        EXPECT_EQ(shell.app.whisperLanguageID(), k.written);
+    }
+}
+
+// The open list stands off the card as a pop-up, not as more of the card's
+// text: its whole outer ring of pixels is 3:1 at least against the card's
+// fill, in both looks. The built-in engine's one-row list was the one that
+// read as a line of the card.
+TEST(HomeChoosers, AnOpenListHasAnEdgeThatStandsOffTheCard)
+{
+    struct Case {
+        const char* name;
+        TranscriptionEngine engine;
+        FormChooser* (NewProjectCard::*find)() const;
+    };
+    Shell shell;
+    NewProjectCard& card = homeCard(shell);
+    for (const Case& c : {Case{"Spoken language, built-in engine", TranscriptionEngine::apple, &NewProjectCard::languageChooser},
+                          Case{"Spoken language", TranscriptionEngine::whisper, &NewProjectCard::languageChooser},
+                          Case{"Caption style", TranscriptionEngine::whisper, &NewProjectCard::styleChooser}}) {
+        SCOPED_TRACE(c.name);
+        shell.app.setEngine(c.engine);
+        test::settle();
+        FormChooser& chooser = *(card.*c.find)();
+        open(chooser);
+        for (const char* look : {"light", "dark"}) {
+            Appearances::apply(look);
+            test::settle();
+            const QRgb cardFill = test::drawnColours(card).fill;
+            const QImage list = test::heldPicture(*chooser.popup());
+            ASSERT_FALSE(list.isNull());
+            double weakest = 21;
+            const int w = list.width(), h = list.height();
+            for (int x = 0; x < w; ++x)
+                weakest = std::min({weakest, test::contrast(list.pixel(x, 0), cardFill), test::contrast(list.pixel(x, h - 1), cardFill)});
+            for (int y = 0; y < h; ++y)
+                weakest = std::min({weakest, test::contrast(list.pixel(0, y), cardFill), test::contrast(list.pixel(w - 1, y), cardFill)});
+            EXPECT_GE(weakest, 3.0) << look << " on the card's " << QColor(cardFill).name().toStdString();
+        }
+        Appearances::apply("system");
+        test::shoot((std::string("home-") + c.name + "-open").c_str());
         chooser.popup()->hide();
     }
 }
