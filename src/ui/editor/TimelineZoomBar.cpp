@@ -17,6 +17,26 @@
 #include <cmath>
 
 namespace vt::ui {
+namespace {
+
+// Asks for the slider's full 110 across, so the bar's spare room goes to the
+// spacer only once the slider has it; where the bar is short of room the
+// slider narrows to its least before the times are shortened.
+class ZoomSlider : public QSlider {
+public:
+    static constexpr int fullWidth = 110, leastWidth = 48;
+
+    explicit ZoomSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+    {
+        setMinimumWidth(leastWidth);
+        setMaximumWidth(fullWidth);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {fullWidth, QSlider::sizeHint().height()}; }
+};
+
+}  // namespace
 
 TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget(parent), editor_(editor)
 {
@@ -29,11 +49,8 @@ TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget
     out_ = new SymbolButton("minus.magnifyingglass", {24, 22}, 15, this);
     out_->setToolTip(tr("Zoom out (see more of the video)"));
     out_->setAccessibleName(tr("Zoom out"));
-    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_ = new ZoomSlider(this);
     slider_->setRange(0, sliderSteps);
-    // 110 across where the bar has the room; narrower before the times give way.
-    slider_->setMinimumWidth(48);
-    slider_->setMaximumWidth(110);
     slider_->setFocusPolicy(Qt::NoFocus);
     slider_->setToolTip(tr("Timeline zoom (or pinch on the trackpad)"));
     in_ = new SymbolButton("plus.magnifyingglass", {24, 22}, 15, this);
@@ -46,7 +63,7 @@ TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget
     row->addStretch(1);
     row->addSpacing(8);
     row->addWidget(out_);
-    row->addWidget(slider_, 1);
+    row->addWidget(slider_);
     row->addWidget(in_);
     row->addWidget(fit_);
     connect(out_, &QToolButton::clicked, this, [this] { setZoom(editor_.timelineZoom() / stepFactor); });

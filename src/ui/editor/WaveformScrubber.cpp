@@ -57,7 +57,11 @@ QString WaveformScrubber::totalText() const { return total_->text(); }
 void WaveformScrubber::refreshTexts()
 {
     current_->setText(formatTime(editor_.currentTime()));
-    total_->setText(formatTime(editor_.plan().outputLength()));
+    const QString total = formatTime(editor_.plan().outputLength());
+    // As wide as any length of as many digits, so the layout keeps the room
+    // a longer video's total needs and a cut or a new take never moves it.
+    if (total.size() != total_->text().size()) kit::holdWidest(*total_, {widestDigits(total_->fontMetrics(), total)});
+    total_->setText(total);
     area_->update();
 }
 

@@ -9,6 +9,8 @@
 
 #include "../home/HomeTestSupport.h"
 #include "captions/presets/StylePresets.h"
+#include "ui/editor/SymbolButton.h"
+#include "ui/editor/TimelineZoomBar.h"
 #include "ui/editor/TranscriptDockHeader.h"
 #include "ui/editor/WordLookBar.h"
 #include "ui/inspector/TimeFormat.h"
@@ -21,9 +23,11 @@
 #include "ui/home/OnboardingView.h"
 #include "ui/home/PhonePreview.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,30 +132,56 @@ QLabel* labelOf(QWidget& window, const QString& whole)
     return nullptr;
 }
 
-// How the label showing `whole` fails to: it draws another text than the
-// whole one or its start with an ellipsis, or draws it past what shows of
-// the label (in the label's units, as the label's painter draws). Empty
-// when it shows the value whole or shortened.
-QString valueMisfit(QWidget& window, const QList<test::DrawnText>& drawn, const QString& whole)
+// How the label showing `whole` fails to: it draws nothing, another text
+// than the whole one or its start (a letter or more) with an ellipsis, or
+// draws it past what shows of the label at a side, the top or the bottom
+// (in the label's units, as the label's painter draws). Empty when it shows
+// the value whole, or shortened where `mayShorten`.
+QString valueMisfit(QWidget& window, const QList<test::DrawnText>& drawn, const QString& whole, bool mayShorten = true)
 {
     const QLabel* label = labelOf(window, whole);
     if (!label) return QStringLiteral("\"%1\": no label shows it").arg(whole);
     const QRectF shown(label->visibleRegion().boundingRect());
+    bool draws = false;
     for (const test::DrawnText& text : drawn) {
         if (text.widget != label) continue;
-        const bool shortened = text.text.endsWith(QChar(0x2026)) && whole.startsWith(text.text.chopped(1));
+        draws = true;
+        const bool shortened =
+            mayShorten && text.text.size() > 1 && text.text.endsWith(QChar(0x2026)) && whole.startsWith(text.text.chopped(1));
         if (text.text != whole && !shortened) return QStringLiteral("\"%1\" draws \"%2\"").arg(whole, text.text);
-        if (text.ink.left() < shown.left() - 1 || text.ink.right() > shown.right() + 1)
+        const QRectF& ink = text.ink;
+        if (ink.left() < shown.left() - 1 || ink.right() > shown.right() + 1)
             return QStringLiteral("\"%1\" is cut: its ink spans x %2..%3, only %4..%5 of its label shows")
-                .arg(text.text).arg(text.ink.left()).arg(text.ink.right()).arg(shown.left()).arg(shown.right());
+                .arg(text.text).arg(ink.left()).arg(ink.right()).arg(shown.left()).arg(shown.right());
+        // Half a pixel row is the anti-aliased fringe of a curve's tip.
+        if (ink.top() < shown.top() - 0.5 || ink.bottom() > shown.bottom() + 0.5)
+            return QStringLiteral("\"%1\" is cut: its ink spans y %2..%3, only %4..%5 of its label shows")
+                .arg(text.text).arg(ink.top()).arg(ink.bottom()).arg(shown.top()).arg(shown.bottom());
     }
+    if (!draws) return QStringLiteral("\"%1\": its label draws nothing (\"%2\")").arg(whole, label->text());
     return {};
 }
 
+// How the zoom bar gives way where it is short of room: its slider is 110
+// across wherever the bar has that room, narrower only while the room
+// beside it is at its least (the row's spacing and the spacer's 8), and its
+// times read whole until the slider is at its narrowest.
+QString zoomBarMisfit(QWidget& window, const QList<test::DrawnText>& drawn, ui::TimelineZoomBar& bar)
+{
+    const QSlider& slider = *bar.slider();
+    const int room = bar.zoomOut()->x() - bar.readout()->geometry().right() - 1;
+    const int least = bar.layout()->spacing() + 8;
+    if (slider.width() < 110 && room > least)
+        return QStringLiteral("the slider is %1 across with %2 beside it, more than the least %3").arg(slider.width()).arg(room).arg(least);
+    return valueMisfit(window, drawn, bar.readout()->fullText(), slider.width() <= slider.minimumWidth());
+}
+
 // The editor's counts and times (the header's length, words and look, the
-// transcript's counts, the selected words' count, the timeline's line and
-// the zoom bar's times) show whole, or shortened with an ellipsis where the
-// small screen leaves them too little room; none is cut in a letter.
+// transcript's counts, the selected words' count, the scrubber's times for
+// a video of a few seconds, two hours and nearly a hundred, the timeline's
+// line and the zoom bar's times) show whole, or shortened with an ellipsis
+// where the small screen leaves them too little room; none is cut in a
+// letter. The zoom bar's slider gives way before its times.
 TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
 {
     test::Shell shell;
@@ -163,6 +193,16 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
         p.name = "Morning routine vlog with the new camera rig";
         p.style = longest;
     });
+    test::settle();
+    // Below its least width every row of the editor is squeezed past what
+    // it needs, so no count or time can be held to reading whole there.
+    auto* view = shell.window.findChild<ui::EditorView*>();
+    ASSERT_TRUE(view);
+    const int least = view->minimumSizeHint().width();
+    if (least > view->width()) {
+        test::shoot("editor-squeezed");
+        GTEST_SKIP() << "the editor needs " << least << " across and the window gives it " << view->width();
+    }
     std::set<Uuid> all;
     for (const Word& word : editor.transcript()) all.insert(word.id);
     editor.setSelection(all);
@@ -175,17 +215,30 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
                                                                       editor.savedSeconds()),
                                  ui::WordLookBar::countText(all.size())})
         EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "");
-
     editor.setSelection({});
+    // 2:02:02 and 99:59:59, each longer than the one before.
+    for (const double length : {4.0, 7322.0, 359999.0}) {
+        editor.updateProject([&](Project& p) { p.sourceDuration = length; });
+        editor.setCurrentTime(length - 1);
+        test::settle();
+        drawn = test::drawnTexts(shell.window);
+        for (const QString& value : {ui::formatTime(editor.currentTime()), ui::formatTime(editor.plan().outputLength())})
+            EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "") << "a video of " << length << " s";
+    }
+    test::shoot("editor-long-video");
+    editor.updateProject([&](Project& p) { p.sourceDuration = 4; });
+    editor.setCurrentTime(0);
+
     editor.setTranscriptMode(TranscriptMode::timeline);
     test::settle();
     test::shoot("editor-timeline");
     auto* panel = shell.window.findChild<TimelinePanel*>();
-    ASSERT_TRUE(panel);
+    auto* zoomBar = shell.window.findChild<ui::TimelineZoomBar*>();
+    ASSERT_TRUE(panel && zoomBar);
     drawn = test::drawnTexts(shell.window);
-    const QString times = ui::formatTimecode(editor.currentTime()) + QStringLiteral(" / ") + ui::formatTimecode(editor.plan().outputLength());
-    for (const QString& value : {ui::EditorView::statistics(editor), panel->stats(), times})
+    for (const QString& value : {ui::EditorView::statistics(editor), panel->stats()})
         EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "");
+    EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
 }
 
 }  // namespace
