@@ -77,6 +77,8 @@ public:
         // Whether the speech model file not checked before is the model (a
         // whole read of it); none: WhisperTranscriber::isModelInstalled.
         std::function<bool()> checkModel;
+        // Transcribes a clip added in the editor; none: the installed engines.
+        SpeechEngine speech;
     };
     void setPickVideo(std::function<std::optional<std::filesystem::path>()> pick) { services_.pickVideo = std::move(pick); }
     static Services defaultServices();

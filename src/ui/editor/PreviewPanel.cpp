@@ -34,6 +34,22 @@ constexpr std::array reframes{ReframeMode::smart, ReframeMode::center, ReframeMo
 
 QString text(std::string_view raw) { return QString::fromUtf8(raw.data(), static_cast<int>(raw.size())); }
 
+// `text` shortened with an ellipsis to `room`, keeping a closing " · N%"
+// whole while there is room for it beside the ellipsis.
+QString elidedKeepingPercent(const QString& text, const QFontMetrics& metrics, int room)
+{
+    if (metrics.horizontalAdvance(text) <= room) return text;
+    static const QString dot = QStringLiteral(" \u00b7 ");
+    const qsizetype cut = text.lastIndexOf(dot);
+    const QString tail = cut < 0 ? QString() : text.mid(cut);
+    const bool percent = tail.endsWith(QLatin1Char('%'));
+    const int headRoom = room - metrics.horizontalAdvance(tail);
+    // Without room for the percent beside an ellipsis the whole text gives way.
+    if (!percent || headRoom < metrics.horizontalAdvance(QStringLiteral("\u2026")))
+        return metrics.elidedText(text, Qt::ElideRight, std::max(room, 0));
+    return metrics.elidedText(text.left(cut), Qt::ElideRight, headRoom) + tail;
+}
+
 // The hairline inside the surface's rounded edge, above everything in it.
 class Rim : public QWidget {
 public:
@@ -321,29 +337,17 @@ void PreviewPanel::refreshActivity()
     placePill();
 }
 
-// At the top right corner, 10 in from the edges. On a preview narrower than
-// the pill's one line the text wraps, so the pill never starts left of the
-// picture and cuts off its first words; a word wider than the line is
-// shortened with an ellipsis rather than cut. The whole text is the pill's
-// accessible name.
+// At the top right corner, 10 in from the edges, on one line: a pill of
+// several lines would cover the speaker. On a preview narrower than that
+// line the text is shortened with an ellipsis before its percent, which
+// stays whole. The whole text is the pill's accessible name.
 void PreviewPanel::placePill()
 {
     const int room = std::max(surface_->width() - 20, 0);
-    pillLabel_->setText(pill_->accessibleName());
-    pillLabel_->setWordWrap(false);
-    pillLabel_->setMaximumWidth(QWIDGETSIZE_MAX);
+    const QMargins m = pill_->layout()->contentsMargins();
+    const int labelRoom = room - m.left() - m.right() - pillSpinner_->width() - pill_->layout()->spacing();
+    pillLabel_->setText(elidedKeepingPercent(pill_->accessibleName(), pillLabel_->fontMetrics(), labelRoom));
     pill_->adjustSize();
-    if (pill_->width() > room) {
-        const QMargins m = pill_->layout()->contentsMargins();
-        const int labelRoom = std::max(room - m.left() - m.right() - pillSpinner_->width() - pill_->layout()->spacing(), 1);
-        QStringList words = pill_->accessibleName().split(QLatin1Char(' '));
-        for (QString& word : words) word = pillLabel_->fontMetrics().elidedText(word, Qt::ElideRight, labelRoom);
-        pillLabel_->setText(words.join(QLatin1Char(' ')));
-        pillLabel_->setWordWrap(true);
-        pillLabel_->setMaximumWidth(labelRoom);
-        pill_->layout()->activate();
-        pill_->resize(room, pill_->layout()->totalHeightForWidth(room));
-    }
     pill_->move(std::max(surface_->width() - pill_->width() - 10, 10), 10);
 }
 

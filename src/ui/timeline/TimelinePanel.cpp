@@ -137,17 +137,18 @@ QWidget* TimelinePanel::makeHeader()
     auto* titles = new QVBoxLayout(titles_);
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(0);
-    auto* title = new QLabel(QStringLiteral("Timeline"), titles_);
-    QFont f = title->font();
+    title_ = new QLabel(QStringLiteral("Timeline"), titles_);
+    QFont f = title_->font();
     f.setPointSizeF(13);
     f.setWeight(QFont::DemiBold);
-    title->setFont(f);
+    title_->setFont(f);
     stats_ = ui::kit::elidedLabel(Qt::ElideRight, 11, Theme::secondaryText, titles_);
     // One line that gives way to the toolbar rather than widening the panel,
     // shortened with an ellipsis.
+    stats_->setObjectName(QStringLiteral("timelineSummary"));
     stats_->setMinimumWidth(1);
     stats_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titles->addWidget(title);
+    titles->addWidget(title_);
     titles->addWidget(stats_);
     row->addWidget(titles_, 1);
     row->addSpacing(8);
@@ -198,8 +199,10 @@ void TimelinePanel::fitToolbar()
     for (PaletteChip* chip : chips_) chip->setShowTitle(true);
     int wanted = 0;
     for (PaletteChip* chip : chips_) wanted += chip->sizeHint().width() + 5;
-    // The stats line gives way to the toolbar's titles, not its own words.
-    const int titles = std::max(titles_->sizeHint().width(), stats_->fontMetrics().horizontalAdvance(stats()) + 4);
+    // The summary gives way to the toolbar's titles, shortened with an
+    // ellipsis down to the timeline's length; the title stays whole.
+    const QString least = ui::formatTime(editor_.plan().outputLength()) + QStringLiteral("\u2026");
+    const int titles = std::max(title_->sizeHint().width(), stats_->fontMetrics().horizontalAdvance(least) + 4);
     const int room = width() - 28 - 8 - titles;
     const bool showTitles = wanted <= room;
     for (PaletteChip* chip : chips_) chip->setShowTitle(showTitles);

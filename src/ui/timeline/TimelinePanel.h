@@ -74,6 +74,7 @@ private:
     double pinch_ = 1;
     std::optional<Uuid> editingLine_;
 
+    QLabel* title_ = nullptr;
     ElidedLabel* stats_ = nullptr;
     QWidget* titles_ = nullptr;
     QWidget* toolbar_ = nullptr;

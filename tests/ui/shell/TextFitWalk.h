@@ -80,11 +80,12 @@ const CaptionStyle& longestNamedLook()
 // file's name and a selected timeline item's name (in the bar under the
 // timeline and atop its inspector); the safe zones' labels, whose zones
 // follow the picture's size; the timeline's texts, each kept to the seconds
-// its box spans; and the activity pill's words, each kept to the picture's
-// width.
+// its box spans; the activity pill's text, kept to the picture's width;
+// and the timeline's summary, which gives way to the toolbar's titles.
 const QStringList kMayElide{"vt::ProjectCard",       "vt::ProjectRow",           "vt::FormChooser",   "vt::ui::StyleCard",
                             "vt::ui::InspectorRow",  "captionWritingName",       "exportedFileName",  "itemName",
-                            "vt::ui::SafeAreaOverlay", "vt::TimelineTracks",     "activityPill"};
+                            "vt::ui::SafeAreaOverlay", "vt::TimelineTracks",     "activityPill",
+                            "timelineSummary"};
 
 struct Walk {
     IsolatedHome home;
@@ -93,11 +94,11 @@ struct Walk {
     std::unique_ptr<MainWindow> window;
     std::map<std::string, QStringList> found;  // screen → texts that do not fit
 
-    explicit Walk(std::string look) : appearance(std::move(look))
+    explicit Walk(std::string look, AppModel::Services services = heldDownload()) : appearance(std::move(look))
     {
         AppSettings::set(AppSettings::appearanceKey, QString::fromStdString(appearance));
         AppSettings::set("editorTipsSeen", true);  // the walk shows them on its own
-        app = std::make_unique<AppModel>(heldDownload());
+        app = std::make_unique<AppModel>(std::move(services));
         window = std::make_unique<MainWindow>(*app);
         window->rootView()->setReduceMotion(true);
         window->show();

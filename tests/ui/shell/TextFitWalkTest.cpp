@@ -237,7 +237,7 @@ void walkEditor(Walk& w, const Project& project)
         auto* pill = editor->preview()->pill();
         ASSERT_TRUE(test::waitFor([&] { return pill->isVisible(); }));
         const QLabel* text = editor->preview()->pillLabel();
-        const int oneLine = text->fontMetrics().horizontalAdvance(text->text()) + 40;
+        const int oneLine = text->fontMetrics().horizontalAdvance(pill->accessibleName()) + 40;
         EXPECT_GT(oneLine, pill->parentWidget()->width() - 20) << "the preview is not narrow enough to show the fault";
         w.look("editor activity on a narrow preview");
         model.setStabilizeProgress(std::nullopt);
