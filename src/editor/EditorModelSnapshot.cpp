@@ -39,6 +39,7 @@ RenderSnapshot EditorModel::snapshot() const
     s.grade = shownGrade(p, showOriginal_, previewLook_);
     if (p.stabilization && p.stabilization->enabled) s.stabilization = stabCorrection_;
     s.transition = p.cutTransition.value_or(CutTransition::none);
+    if (source_ && source_->fps > 0) s.frameSeconds = 1 / source_->fps;
     if (!lanes.overlaysHidden) {
         s.broll = brollPlacements_;
         // The last player rebuild knows the composition track of each video

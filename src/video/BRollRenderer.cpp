@@ -79,13 +79,13 @@ std::optional<QImage> image(const std::string& path)
     return loaded;
 }
 
-double presence(const BRollPlacement& p, double t)
+double presence(const BRollPlacement& p, double t, double frameSeconds)
 {
     if (p.item.entrance == BRollEntrance::cut) return p.start <= t && t < p.end ? 1 : 0;
     if (t < p.start) return 0;
     // An item shorter than its rise starts falling at its end from where it
     // got to, rather than rising on past it and then dropping.
-    const double rise = std::min((t - p.start) * 4, 1.0);
+    const double rise = std::min((t + std::max(frameSeconds, 0.0) - p.start) * 4, 1.0);
     const double fall = t < p.end ? 1 : std::max(1 - (t - p.end) * 4, 0.0);
     return std::min(rise, fall);
 }
@@ -101,9 +101,10 @@ QImage fill(const QImage& picture, QSize size, double k)
 }
 
 std::pair<QImage, bool> compose(const BRollPlacement& placement, const QImage& content, const QImage& current,
-                                const Speaker& speaker, double t, QSize size, const std::optional<VideoGrade>& grade)
+                                const Speaker& speaker, double t, QSize size, const std::optional<VideoGrade>& grade,
+                                double frameSeconds)
 {
-    const double m = presence(placement, t);
+    const double m = presence(placement, t, frameSeconds);
     if (m <= 0) return {current, false};
     const BRoll& item = placement.item;
     const double k = item.isImage && item.kenBurns

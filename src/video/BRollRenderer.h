@@ -31,8 +31,12 @@ std::optional<QImage> image(const std::string& path);
 
 // 0…1: a cut entrance is fully on from start to end; every other entrance
 // rises over the first 0.25 s (or until the end, when sooner) and falls over
-// 0.25 s after the end.
-double presence(const BRollPlacement& placement, double time);
+// 0.25 s after the end. `frameSeconds` is how long the frame drawn at `time`
+// stays on screen: the rise is taken where it has got to when that frame
+// gives way, so an item shows from its first frame on (paused there, it is
+// seen), and the rise takes the same frames as the fall, whose first frame
+// is still fully on.
+double presence(const BRollPlacement& placement, double time, double frameSeconds = 0);
 
 // `picture` covering `size`, centred, scaled up by 10 % and drifted left by
 // 2 % of the width over Ken Burns progress 0…1.
@@ -40,8 +44,9 @@ QImage fill(const QImage& picture, QSize size, double kenBurns);
 
 // The current frame with the item's content composed on it at `time`, and
 // whether it now covers the speaker (full or split layout at full presence).
+// `frameSeconds` as for presence.
 std::pair<QImage, bool> compose(const BRollPlacement& placement, const QImage& content, const QImage& current,
                                 const Speaker& speaker, double time, QSize size,
-                                const std::optional<VideoGrade>& grade);
+                                const std::optional<VideoGrade>& grade, double frameSeconds = 0);
 
 }  // namespace vt::BRollRenderer

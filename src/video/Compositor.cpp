@@ -104,7 +104,7 @@ QImage withBRoll(QImage image, Frame& f, const BRollFrames& frames)
             content = graded(*content, item.adjust->grade, f.time);
         }
         auto [composed, covers] =
-            BRollRenderer::compose(placement, *content, image, speaker, f.time, f.size, f.snap.grade);
+            BRollRenderer::compose(placement, *content, image, speaker, f.time, f.size, f.snap.grade, f.snap.frameSeconds);
         if (item.adjust && item.adjust->opacity < 0.999) {
             image = Kernels::dissolve(image, composed, std::max(item.adjust->opacity, 0.0));
         } else {

@@ -145,7 +145,8 @@ void Player::composeLoop()
 void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::uint64_t generation, double from)
 {
     const double fps = fpsOf(item);
-    // Pictures sit on the frame grid; the first is the one on screen at `from`.
+    // Pictures sit on the frame grid (but for a paused first one, see below);
+    // the first is the one on screen at `from`.
     const std::int64_t last = lastFrame(item.duration, fps);
     // The first picture also opens the decoders and decodes from a key frame
     // to its own; the pictures after it pay neither, so its time says nothing
@@ -155,6 +156,10 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
     double catchUpUntil = -1;  // output time
     double startClock = 0;
     bool wasPlaying = false;
+    // Paused, the picture on screen is the playhead's own moment, not the
+    // start of the frame it falls in: an item that begins at the playhead,
+    // between two frames of the grid, is in it.
+    bool pausedAtClock = false;
     for (auto k = std::min(frameAt(from, fps), last);; ++k) {
         media::ReadPace pace = media::ReadPace::exact;
         {
@@ -170,6 +175,7 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
             }
             startClock = clock_;
             wasPlaying = rate_ > 0 && !stepped_;
+            pausedAtClock = first && rate_ <= 0 && k == frameAt(from, fps);
             // Skipping pictures, the player has fallen behind the clock: the
             // sources are decoded only as far as other pictures need them,
             // as decoding every frame is what it could not keep up with (a
@@ -179,7 +185,7 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
             if (wasPlaying && k > next) catchUpUntil = double(k) / fps + catchUpSeconds;
             if (wasPlaying) pace = double(k) / fps < catchUpUntil ? media::ReadPace::catchingUp : media::ReadPace::playing;
         }
-        const double time = double(k) / fps;
+        const double time = pausedAtClock ? from : double(k) / fps;
         QImage image = video.frame(time, item.frameSize, pace);  // composed without the lock
         if (item.composed) item.composed(time);
         std::lock_guard guard(lock_);

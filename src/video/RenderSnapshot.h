@@ -57,6 +57,7 @@ struct RenderSnapshot {
     std::optional<StabilizationCorrection> stabilization;
     CutTransition transition = CutTransition::none;
     std::vector<BRollPlacement> broll;
+    double frameSeconds = 1.0 / 30;         // how long a frame stays on screen (the source's rate)
     std::map<int, std::string> emojis;      // caption-group index → emoji text
     std::optional<ProgressBar> progressBar;
     std::vector<PlacedMatchCut> matchCuts;

@@ -161,9 +161,18 @@ TEST(BRollRenderer, PresenceRisesAndFallsOverAQuarterSecond)
     const std::pair<double, double> short_[] = {{1.05, 0.2}, {1.1, 0.4}, {1.2, 0.6}, {1.249, 0.404}, {1.25, 0.4}, {1.3, 0.2}};
     for (auto [t, m] : short_) EXPECT_NEAR(BRollRenderer::presence(brief, t), m, 1e-9) << "short item at " << t;
 
+    // Counting the frame drawn at t (a tenth of a second here) to where it
+    // gives way: the first frame is already partly on, and the rise takes as
+    // many frames as the fall, whose first frame is fully on.
+    const std::pair<double, double> framed[] = {{0.9, 0}, {1, 0.4}, {1.1, 0.8}, {1.2, 1}, {3, 1}, {3.1, 0.6}, {3.2, 0.2}, {3.25, 0}};
+    for (auto [t, m] : framed) EXPECT_NEAR(BRollRenderer::presence(p, t, 0.1), m, 1e-9) << "framed fade at " << t;
+
     p.item.entrance = BRollEntrance::cut;
     const std::pair<double, double> cut[] = {{0.99, 0}, {1, 1}, {2.99, 1}, {3, 0}};
-    for (auto [t, m] : cut) EXPECT_EQ(BRollRenderer::presence(p, t), m) << "cut at " << t;
+    for (auto [t, m] : cut) {
+        EXPECT_EQ(BRollRenderer::presence(p, t), m) << "cut at " << t;
+        EXPECT_EQ(BRollRenderer::presence(p, t, 0.1), m) << "framed cut at " << t;
+    }
 }
 
 TEST(ProgressBarRenderer, ThicknessScalesRoundsAndKeepsTwoPixels)
