@@ -40,7 +40,9 @@ void RadioDot::paintEvent(QPaintEvent*)
         p.drawEllipse(QRectF(5.5, 5.5, 7, 7));
     } else {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(kit::border()), 1.5));
+        // An edge that reads on the panel: the faint border would leave the
+        // row's choice unseen on the dark look.
+        p.setPen(QPen(QColor(Theme::controlEdge), 1.5));
         p.drawEllipse(QRectF(0.75, 0.75, 16.5, 16.5));
     }
 }

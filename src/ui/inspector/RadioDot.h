@@ -1,6 +1,7 @@
 #pragma once
 // An 18 by 18 radio indicator: a filled accent circle with a small centre
-// dot when on, an outlined circle when off. Takes no clicks of its own.
+// dot when on, a circle outlined in the controls' edge colour when off.
+// Takes no clicks of its own.
 
 #include <QWidget>
 

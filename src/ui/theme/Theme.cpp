@@ -1,5 +1,7 @@
 #include "ui/theme/Theme.h"
 
+#include "ui/theme/ControlStyle.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
@@ -104,6 +106,7 @@ const DynamicColor selected{rgb(0.416, 0.298, 0.941, 0.12), rgb(0.545, 0.455, 1.
 const DynamicColor highlight{rgb(0.89, 0.86, 1.0), rgb(0.22, 0.19, 0.38)};
 const DynamicColor errorText{rgb(0.78, 0.10, 0.09), rgb(1.0, 0.42, 0.38)};
 const DynamicColor disabledText{rgb(0.64, 0.65, 0.69), rgb(0.38, 0.38, 0.42)};
+const DynamicColor controlEdge{rgb(0.45, 0.46, 0.51), rgb(0.50, 0.50, 0.55)};
 const QColor stage = rgb(0.055, 0.056, 0.072);
 const QColor onMedia = Qt::white;
 const QColor mediaScrim = Qt::black;
@@ -163,6 +166,8 @@ std::string_view label(Appearance appearance)
 void apply(std::string_view raw)
 {
     systemIsDark();  // the system's choice, read before anything is applied
+    // Before the palette: a new style puts back the platform's palette.
+    ControlStyle::install();
     const Appearance appearance = fromRaw(raw);
     stored() = appearance == Appearance::system ? std::nullopt : std::optional(appearance);
     QPalette palette = QApplication::palette();

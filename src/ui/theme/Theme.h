@@ -34,6 +34,10 @@ extern const DynamicColor ink, secondaryText, onInk, canvas, surface, surfaceRai
 // Text of a control that cannot act: fainter than secondary text, so a
 // disabled item never reads as one that only says less.
 extern const DynamicColor disabledText;
+// The edge of a checkbox, switch or radio that can act: 3:1 at least
+// against every panel and page, so the control is seen where it stands.
+// One that cannot act keeps the faint `border`.
+extern const DynamicColor controlEdge;
 // The accent as the fill behind text and icons in `onAccent`: the accent
 // itself in light, a deeper violet of its hue in dark, so that small white
 // labels on it read at 4.5:1 at least. Every highlight of the palette is

@@ -66,6 +66,33 @@ std::vector<QRgb> rowFills(QWidget& widget, QRect area)
     return fills;
 }
 
+double edgeContrast(QWidget& widget, QRect area)
+{
+    const QImage shot = drawn(widget, area);
+    const int w = shot.width(), h = shot.height();
+    Counts rim;
+    for (int x = 0; x < w; ++x) ++rim[shot.pixel(x, 0)], ++rim[shot.pixel(x, h - 1)];
+    for (int y = 0; y < h; ++y) ++rim[shot.pixel(0, y)], ++rim[shot.pixel(w - 1, y)];
+    const QRgb panel = mostCommon(rim)->first;
+    // The shape: every pixel the eye can tell from the panel, however faintly.
+    QRect shape;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (contrast(shot.pixel(x, y), panel) >= 1.05) shape |= QRect(x, y, 1, 1);
+    if (shape.isEmpty()) return 1;
+    // The edge's band: deep enough for a thick or soft line, shallow enough
+    // to leave a check mark inside out of it.
+    const int depth = std::max(2, std::min(shape.width(), shape.height()) / 5);
+    const auto side = [&](QPoint from, QPoint step) {
+        double strongest = 1;
+        for (int i = 0; i < depth; ++i, from += step) strongest = std::max(strongest, contrast(shot.pixel(from), panel));
+        return strongest;
+    };
+    const QPoint centre = shape.center();
+    return std::min({side({shape.left(), centre.y()}, {1, 0}), side({shape.right(), centre.y()}, {-1, 0}),
+                     side({centre.x(), shape.top()}, {0, 1}), side({centre.x(), shape.bottom()}, {0, -1})});
+}
+
 double relativeLuminance(QRgb colour)
 {
     const auto linear = [](int channel) {

@@ -33,6 +33,14 @@ DrawnColours drawnColours(QWidget& widget, QRect area);
 // where one colour for the whole area hides it.
 std::vector<QRgb> rowFills(QWidget& widget, QRect area);
 
+// How the edge of the one shape drawn in `area` of `widget` (a checkbox's
+// box, a radio's circle) stands against the panel around it: the panel is
+// the most common colour of the area's rim, and each of the shape's four
+// sides counts the strongest contrast of its outer pixels, on the shape's
+// midlines, with the panel. The weakest side; 1 when nothing is drawn.
+// `area` holds the shape with some panel all round and nothing else.
+double edgeContrast(QWidget& widget, QRect area);
+
 double relativeLuminance(QRgb colour);
 double contrast(QRgb a, QRgb b);
 // Euclidean distance in RGB, 0 to 441.
