@@ -5,7 +5,7 @@
 // the panel on the project opened again is saved in both looks.
 #include "ShellScreens.h"
 
-#include "support/TimedWords.h"
+#include "text/TextFixtures.h"
 #include "ui/inspector/PostView.h"
 
 #include <QPlainTextDocumentLayout>
@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,15 +26,6 @@ const char* kSpoken =
     "Today I want to show you the fastest way to brew really good coffee at home without any fancy machine. "
     "You only need a kettle, a hand grinder and a simple paper filter. The whole thing takes three minutes. "
     "It tastes better than the cafe down the street and it costs a fraction of the price.";
-
-std::vector<Word> spoken()
-{
-    std::vector<Word> words;
-    std::istringstream in(kSpoken);
-    double t = 0.2;
-    for (std::string piece; in >> piece; t += 0.2) words.push_back(test::timedWord(piece, t, t + 0.15));
-    return words;
-}
 
 // The lines `box`'s text wraps into, as the box's own document lays it out
 // at the width the box shows it.
@@ -114,8 +104,7 @@ void reopen(Shell& shell)
     ASSERT_NE(talk, projects.end());
     shell.app.open(*talk);
     ASSERT_EQ(shell.app.screen(), Screen::editor);
-    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
-    ASSERT_TRUE(test::waitFor([&] { return !shell.root.editorTips(); }));
+    ASSERT_TRUE(test::closeEditorTips(shell));
     showPost(shell);
 }
 
@@ -123,7 +112,7 @@ TEST(PostTextHeights, TheBoxesFitTheirTextsEachTimeThePanelIsShown)
 {
     Shell shell;
     EditorModel& editor = test::openTalk(shell, 16);
-    editor.updateProject([](Project& p) { p.words = spoken(); });
+    editor.updateProject([](Project& p) { p.words = test::spoken(kSpoken, 0.2, 0.2, 0.15); });
     SCOPED_TRACE(std::to_string(shell.window.width()) + " x " + std::to_string(shell.window.height()));
     showPost(shell);
     QAbstractButton* write = test::shownButton(shell.window, "Write Posts");
