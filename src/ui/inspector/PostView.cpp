@@ -103,6 +103,7 @@ PostTextBlock::PostTextBlock(Slot slot, const QString& title, int limit, bool si
         editor_->setPlaceholderText(title);
     }
     editor_->installEventFilter(this);
+    editor_->viewport()->installEventFilter(this);
     // The text lines up with the footer under it.
     editor_->document()->setDocumentMargin(0);
     editor_->setAccessibleName(title.isEmpty() ? QStringLiteral("Post") : title);
@@ -215,12 +216,14 @@ void PostTextBlock::fitHeight()
 bool PostTextBlock::eventFilter(QObject* watched, QEvent* event)
 {
     // The title is one line of text: Return does not break it. A new width
-    // wraps the text anew, so the height follows.
+    // wraps the text anew, so the height follows. The text wraps at the
+    // viewport's width, which the viewport takes only after the editor's own
+    // resize: its resize, not the editor's, tells the width to fit.
     if (watched == editor_ && singleLine_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
-    if (watched == editor_ && event->type() == QEvent::Resize) {
+    if (watched == editor_->viewport() && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->oldSize().width() != resize->size().width()) fitHeight();
     }

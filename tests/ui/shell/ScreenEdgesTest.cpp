@@ -133,8 +133,11 @@ InnerMargins innerMargins(QWidget& button)
 
 // Exports the open project to `name` beside the test's home, answering the
 // save panel as a user would, and waits for the panel to show the file.
+// An export asked for before the editor has read its video does not start,
+// so that reading ends first.
 void exportTo(Shell& shell, ui::ExportView& view, const QString& name)
 {
+    ASSERT_TRUE(shell.waitForPlayer());
     test::FileDialogAnswer answer(QString::fromStdString((shell.home.dir / name.toStdString()).string()));
     view.parts().exportButton->click();
     ASSERT_TRUE(test::waitFor([&] { return view.parts().fileRow->isVisible() && view.parts().fileName->fullText() == name; }));

@@ -64,6 +64,14 @@ inline bool showHome(Shell& shell)
     return waitFor([&] { return !shell.root.isFading(); });
 }
 
+// Closes the editor's tips where they show, as their button does; false
+// when they are still there after the cap.
+inline bool closeEditorTips(Shell& shell)
+{
+    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
+    return waitFor([&] { return !shell.root.editorTips(); });
+}
+
 // Opens a project on a real silent video of `seconds` with a short spoken
 // line, in the editor with its tips closed, on the inspector's `tab` when
 // one is given.
@@ -81,8 +89,7 @@ inline EditorModel& openTalk(Shell& shell, double seconds, std::optional<Inspect
     }
     ProjectStore::save(project);
     shell.app.open(project);
-    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
-    EXPECT_TRUE(waitFor([&] { return !shell.root.editorTips(); }));
+    EXPECT_TRUE(closeEditorTips(shell));
     EditorModel& editor = shell.root.editorScreen()->model();
     if (tab) editor.setInspectorTab(*tab);
     settle();
@@ -106,8 +113,7 @@ inline Project openLongTalk(Shell& shell)
     ProjectStore::save(project);
     shell.app.open(project);
     EXPECT_TRUE(shell.waitForPlayer());
-    if (EditorTips* tips = shell.root.editorTips()) tips->findChild<QAbstractButton*>()->click();
-    EXPECT_TRUE(waitFor([&] { return !shell.root.editorTips(); }));
+    EXPECT_TRUE(closeEditorTips(shell));
     return project;
 }
 
