@@ -381,6 +381,7 @@ void AppModel::open(const Project& project)
     services.audio = std::make_shared<EngineAudio>();
     services.pictures = std::make_shared<EnginePictures>();
     services.speech = services_.speech;
+    services.trackFaces = services_.trackFaces;
     setEditor(std::make_unique<EditorModel>(std::move(copy), std::move(files), std::move(services)));
     player_ = std::move(player);
     exportHost_ = std::make_unique<EditorExportHost>(*editor_, std::make_shared<CompositionExportComposer>(),

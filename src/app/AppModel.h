@@ -66,8 +66,8 @@ public:
         // The file chooser of openPanel: one video, or none when cancelled.
         // The window sets it; without one openPanel does nothing.
         std::function<std::optional<std::filesystem::path>()> pickVideo;
-        // Follows the speaker's face through an imported video; none:
-        // FaceTracker::analyze.
+        // Follows the speaker's face through an imported video, and through
+        // a clip added in the editor; none: FaceTracker::analyze.
         std::function<std::optional<FaceTrack>(const std::filesystem::path& video, double duration,
                                                const std::function<void(double)>& progress)>
             trackFaces;

@@ -24,13 +24,14 @@ namespace vt {
 namespace ClipTranscription {
 
 std::vector<Word> transcribe(const std::filesystem::path& file, const std::string& localeID, double duration,
-                             const std::function<void(const std::string&, double)>& progress)
+                             const std::function<void(const std::string&, double)>& progress,
+                             const CancelToken& cancel)
 {
     constexpr std::string_view whisperPrefix = "whisper:";
     if (localeID.starts_with(whisperPrefix))
         return WhisperTranscriber::transcribe(file, WhisperLanguage::find(localeID.substr(whisperPrefix.size())),
-                                              progress);
-    return Transcriber::transcribe(file, localeID, duration, progress);
+                                              progress, cancel);
+    return Transcriber::transcribe(file, localeID, duration, progress, cancel);
 }
 
 std::string jobText(const std::string& stage, double fraction)
@@ -82,9 +83,15 @@ SpeechEngine EditorModel::speechEngine() const
 {
     if (services_.speech) return services_.speech;
     return [](const std::string& path, const std::string& localeID, double duration,
-              const std::function<void(const std::string&, double)>& progress) {
-        return ClipTranscription::transcribe(path, localeID, duration, progress);
+              const std::function<void(const std::string&, double)>& progress, const CancelToken& cancel) {
+        return ClipTranscription::transcribe(path, localeID, duration, progress, cancel);
     };
+}
+
+FaceTracking EditorModel::faceTracking() const
+{
+    if (services_.trackFaces) return services_.trackFaces;
+    return FaceTracker::analyze;
 }
 
 void EditorModel::transcribeClip(const VideoClip& clip)
@@ -110,8 +117,10 @@ void EditorModel::transcribeClip(const VideoClip& clip)
         jobs[id] = std::move(text);
         m.set(m.clipJobs_, std::move(jobs), &EditorModel::clipJobsChanged);
     };
-    inBackground(longJobPool(), [clip, localeID = project_.localeID, speech = speechEngine(), onMain,
-                                  setJob]() -> std::function<void(EditorModel&)> {
+    // A closing editor stops the engine and the tracker where they are: the
+    // program would otherwise wait for them at exit, only to drop the words.
+    inBackground(longJobPool(), [clip, localeID = project_.localeID, speech = speechEngine(), track = faceTracking(),
+                                  cancel = closing_, onMain, setJob]() -> std::function<void(EditorModel&)> {
         auto progress = [onMain, setJob](const std::string& stage, double fraction) {
             onMain([setJob, text = ClipTranscription::jobText(stage, fraction)](EditorModel& m) {
                 setJob(m, text, true);
@@ -119,16 +128,18 @@ void EditorModel::transcribeClip(const VideoClip& clip)
         };
         std::optional<std::vector<Word>> words;
         try {
-            words = speech(clip.path, localeID, clip.duration, progress);
+            words = speech(clip.path, localeID, clip.duration, progress, cancel);
         } catch (const std::exception&) {
             // A clip that cannot be transcribed simply adds no words.
         }
-        onMain([setJob](EditorModel& m) { setJob(m, "Tracking faces", true); });
         std::optional<FaceTrack> faces;
-        try {
-            faces = FaceTracker::analyze(clip.path, clip.duration, [](double) {});
-        } catch (...) {
-            // Without its face samples the clip is framed around its middle.
+        if (!cancel.isCancelled()) {
+            onMain([setJob](EditorModel& m) { setJob(m, "Tracking faces", true); });
+            try {
+                faces = track(clip.path, clip.duration, [cancel](double) { cancel.throwIfCancelled(); });
+            } catch (...) {
+                // Without its face samples the clip is framed around its middle.
+            }
         }
         return [clip, words = std::move(words), faces = std::move(faces)](EditorModel& m) {
             m.mergeClipTranscription(clip.id, words, faces);

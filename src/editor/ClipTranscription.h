@@ -5,6 +5,7 @@
 
 #include "editor/EditState.h"
 #include "model/Word.h"
+#include "platform/Cancellation.h"
 #include "platform/Uuid.h"
 
 #include <filesystem>
@@ -16,9 +17,11 @@ namespace vt::ClipTranscription {
 
 // "whisper:<id>" transcribes with Whisper in that language (an unknown id
 // gives Whisper's default row); anything else with the built-in recognizer
-// in that locale. Blocks; throws what the engine throws.
+// in that locale. Blocks; throws what the engine throws, CancellationError
+// once `cancel` fired (a model download included).
 std::vector<Word> transcribe(const std::filesystem::path& file, const std::string& localeID, double duration,
-                             const std::function<void(const std::string& stage, double fraction)>& progress);
+                             const std::function<void(const std::string& stage, double fraction)>& progress,
+                             const CancelToken& cancel);
 
 // "stage · 42%" for a fraction above 0, else the stage alone; a fraction
 // that is not a number, or above 1, shows as the stage alone or 100%.

@@ -73,6 +73,7 @@ EditorModel::~EditorModel()
 {
     // Nothing may fire into a destroyed model; a pending save is written now
     // instead of being lost with it.
+    closing_.cancel();
     if (saveTask_.pending()) writeProject();
     for (Debounce* task : {&saveTask_, &effectsTask_, &rebuildTask_, &refreshTask_}) task->cancel();
     if (timeReports_ && services_.player) services_.player->stopTimeReports();
@@ -251,6 +252,7 @@ void EditorModel::finishSetup()
 void EditorModel::teardown()
 {
     if (!tornDown_) emit closing();
+    closing_.cancel();
     // A pending save is written now: nothing of a closed editor is written
     // later, where it could replace a newer copy of the project. A change
     // whose save failed is tried once more rather than lost with the editor.

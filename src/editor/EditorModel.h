@@ -640,6 +640,8 @@ private:
     // The engine the services give, else the installed ones; for a new clip
     // and for transcribing the project again alike.
     SpeechEngine speechEngine() const;
+    // The tracker the services give, else the real one.
+    FaceTracking faceTracking() const;
     // The clip's words (none when its transcription failed) and face samples,
     // clip-relative, merged at its present place; dropped when it is gone.
     void mergeClipTranscription(Uuid clipID, const std::optional<std::vector<Word>>& words,
@@ -830,6 +832,9 @@ private:
     std::shared_ptr<FileAccess::Session> files_;
     std::shared_ptr<RenderState> renderState_;
     bool tornDown_ = false;
+    // Fired as the editor closes or goes: the long jobs (a clip's or the
+    // project's transcription, a clip's face tracking) stop where they are.
+    CancelToken closing_;
     bool timeReports_ = false;
 
     Project project_;

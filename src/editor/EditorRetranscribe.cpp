@@ -39,11 +39,12 @@ std::string failureMessage(std::exception_ptr error)
 // The words of every span on the joined source timeline, in clip order.
 std::vector<Word> transcribeSpans(const std::vector<ClipSpan>& spans, const std::string& localeID,
                                   const SpeechEngine& engine,
-                                  const std::function<void(const std::string&, double)>& progress)
+                                  const std::function<void(const std::string&, double)>& progress,
+                                  const CancelToken& cancel)
 {
     std::vector<Word> collected;
     for (const ClipSpan& span : spans) {
-        std::vector<Word> words = engine(span.clip.path, localeID, span.clip.duration, progress);
+        std::vector<Word> words = engine(span.clip.path, localeID, span.clip.duration, progress, cancel);
         words = ClipTranscription::placed(std::move(words), span.start);
         collected.insert(collected.end(), std::make_move_iterator(words.begin()), std::make_move_iterator(words.end()));
     }
@@ -109,10 +110,12 @@ void EditorModel::transcribeAgain(TranscriptionEngine engine, const std::string&
                 self->set(self->retranscribing_, std::optional(text), &EditorModel::retranscribingChanged);
             });
     };
+    // A closing editor stops the engine (a model download included) where it
+    // is; the project is changed only by a run that ended whole.
     inBackground(longJobPool(), [spans = project_.spans(), localeID, speech = speechEngine(), progress, run,
-                                  fetching]() -> std::function<void(EditorModel&)> {
+                                  fetching, cancel = closing_]() -> std::function<void(EditorModel&)> {
         try {
-            auto words = transcribeSpans(spans, localeID, speech, progress);
+            auto words = transcribeSpans(spans, localeID, speech, progress, cancel);
             return [run, localeID, words = std::move(words)](EditorModel& m) mutable {
                 m.finishTranscribeAgain(run, localeID, std::move(words));
             };

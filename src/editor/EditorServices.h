@@ -15,11 +15,13 @@
 #include "model/BRoll.h"
 #include "model/CaptionGroup.h"
 #include "model/EditPlan.h"
+#include "model/FaceTrack.h"
 #include "model/MatchCut.h"
 #include "model/Placements.h"
 #include "model/SoundEffects.h"
 #include "model/SoundEvent.h"
 #include "model/Word.h"
+#include "platform/Cancellation.h"
 #include "platform/JsonCoding.h"
 #include "platform/Uuid.h"
 #include "video/Filmstrip.h"
@@ -28,6 +30,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -156,10 +159,16 @@ public:
 // Speech of one media file to words in that file's seconds, for a locale id
 // ("whisper:<language>" or a recognizer locale); progress as (stage,
 // fraction) from any thread. Blocks on a worker thread; throws what the
-// engine throws.
+// engine throws, CancellationError once `cancel` fired (the editor closes).
 using SpeechEngine = std::function<std::vector<Word>(const std::string& path, const std::string& localeID,
                                                      double duration,
-                                                     const std::function<void(const std::string&, double)>& progress)>;
+                                                     const std::function<void(const std::string&, double)>& progress,
+                                                     const CancelToken& cancel)>;
+
+// Follows the speaker's face through a media file, reporting fractions from
+// its worker thread; a report that throws stops it with that error.
+using FaceTracking = std::function<std::optional<FaceTrack>(const std::filesystem::path& video, double duration,
+                                                            const std::function<void(double)>& progress)>;
 
 struct EditorServices {
     std::shared_ptr<PreviewPlayer> player;
@@ -168,6 +177,7 @@ struct EditorServices {
     std::shared_ptr<EditorPictures> pictures;
     std::shared_ptr<EditorClock> clock;  // null: the system clock and QTimer single-shots
     SpeechEngine speech = {};             // null: the installed engines (whisper.cpp, the built-in recognizer)
+    FaceTracking trackFaces = {};         // null: FaceTracker::analyze
 };
 
 }  // namespace vt

@@ -29,7 +29,7 @@ std::vector<Word> transcribeTake(const std::filesystem::path& take, const std::s
     if (locale.starts_with(whisperPrefix) && !WhisperTranscriber::isModelInstalled())
         locale = QLocale::system().name().toStdString();
     return ClipTranscription::transcribe(take, locale, duration,
-                                         [&](const std::string&, double fraction) { progress(fraction); });
+                                         [&](const std::string&, double fraction) { progress(fraction); }, CancelToken());
 }
 
 std::optional<double> takeDuration(const std::filesystem::path& take) { return ClipMediaService().duration(take.string()); }

@@ -105,9 +105,25 @@ std::optional<std::size_t> tightestQuota(const std::filesystem::path& mount, con
 
 using Groups = std::pair<std::filesystem::path, std::filesystem::path>;
 
-// Where usableCores() looks; none: the machine's own.
+// Where usableCores() looks, and the cores it takes the process to run on;
+// none: the machine's own.
 std::mutex groupsLock;
 std::optional<Groups> madeGroups;
+std::optional<std::size_t> madeAllowed;
+
+// The cores the process may run on: its affinity, else the machine's.
+std::size_t allowedCores()
+{
+    {
+        const std::lock_guard lock(groupsLock);
+        if (madeAllowed) return *madeAllowed;
+    }
+    std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = std::size_t(std::max(1, CPU_COUNT(&set)));
+    return cores;
+}
 
 }  // namespace
 
@@ -133,12 +149,21 @@ ControlGroupsAt::~ControlGroupsAt()
     madeGroups = previous_;
 }
 
+AllowedCoresAs::AllowedCoresAs(std::size_t cores)
+{
+    const std::lock_guard lock(groupsLock);
+    previous_ = std::exchange(madeAllowed, std::max<std::size_t>(1, cores));
+}
+
+AllowedCoresAs::~AllowedCoresAs()
+{
+    const std::lock_guard lock(groupsLock);
+    madeAllowed = previous_;
+}
+
 std::size_t usableCores(const std::filesystem::path& cgroups, const std::filesystem::path& ownGroups)
 {
-    std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) cores = std::size_t(std::max(1, CPU_COUNT(&set)));
+    std::size_t cores = allowedCores();
     const OwnGroups own = readOwnGroups(ownGroups);
     for (const auto quota : {tightestQuota(cgroups, own.unified, unifiedQuota), tightestQuota(cgroups / "cpu", own.controller, cpuControllerQuota)})
         if (quota) cores = std::min(cores, *quota);

@@ -37,4 +37,18 @@ private:
     std::optional<std::pair<std::filesystem::path, std::filesystem::path>> previous_;
 };
 
+// Exposed for tests: while one lives, usableCores() takes the process to be
+// allowed `cores` cores (at least 1) instead of those its affinity gives, so
+// that a quota can be told from none above the cores the machine has.
+class AllowedCoresAs {
+public:
+    explicit AllowedCoresAs(std::size_t cores);
+    ~AllowedCoresAs();
+    AllowedCoresAs(const AllowedCoresAs&) = delete;
+    AllowedCoresAs& operator=(const AllowedCoresAs&) = delete;
+
+private:
+    std::optional<std::size_t> previous_;
+};
+
 }  // namespace vt

@@ -43,15 +43,21 @@ TEST(AppModel, FirstStartShowsOnboardingWithDefaultSettings)
 // The model's jobs run on as many threads as the cores this process can keep
 // busy, a control group's quota included, and on three at least: the model
 // download holds one for minutes while imports go on beside it. (A quota
-// above the cores the process may run on leaves it those cores.)
+// above the cores the process may run on leaves it those cores.) The process
+// is taken to run on eight cores, so that the quota shows above the floor of
+// three on a machine of fewer.
 TEST(AppModel, JobsRunOnTheUsableCoresAndThreeAtLeast)
 {
     IsolatedHome home;
-    const int cores = static_cast<int>(usableCores());
-    for (const int quota : {4, 1}) {
-        const test::CoreQuota quoted(quota);
+    const AllowedCoresAs eight(8);
+    const struct {
+        int quota;
+        int threads;
+    } cases[] = {{12, 8}, {5, 5}, {1, 3}};
+    for (const auto& c : cases) {
+        const test::CoreQuota quoted(c.quota);
         AppModel app;
-        EXPECT_EQ(app.jobsAtOnce(), std::max(3, std::min(quota, cores))) << "a quota of " << quota << " cores";
+        EXPECT_EQ(app.jobsAtOnce(), c.threads) << "a quota of " << c.quota << " cores";
     }
 }
 

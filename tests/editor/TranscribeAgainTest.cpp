@@ -28,7 +28,7 @@ struct ScriptedEngine {
     SpeechEngine engine() const
     {
         return [*this](const std::string& path, const std::string&, double,
-                       const std::function<void(const std::string&, double)>& progress) {
+                       const std::function<void(const std::string&, double)>& progress, const CancelToken&) {
             ++*calls;
             progress("Transcribing", 0.427);
             if (gate.valid()) gate.wait();
@@ -263,7 +263,7 @@ TEST_F(TranscribeAgain, TheTinyWhisperModelRunsForReal)
     const auto model = dir.path() / "tiny.bin";
     writeTinyWhisperModel(model);
     auto whisper = editorWith(p, [model](const std::string& path, const std::string& localeID, double,
-                                         const std::function<void(const std::string&, double)>& progress) {
+                                         const std::function<void(const std::string&, double)>& progress, const CancelToken&) {
         EXPECT_EQ(localeID, "whisper:en");
         return WhisperTranscriber::transcribeWithModel(model, path, WhisperLanguage::find(localeID.substr(8)), progress,
                                                        {});

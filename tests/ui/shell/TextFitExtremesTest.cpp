@@ -187,7 +187,7 @@ TEST(TextFit, AClipsTranscriptionShowsWholeOnItsBox)
         std::promise<void> release;
         const std::shared_future<void> released = release.get_future().share();
         test::EditorUiRig ui(test::sampleProject(12), [released](const std::string&, const std::string&, double,
-                                                            const std::function<void(const std::string&, double)>& progress) {
+                                                            const std::function<void(const std::string&, double)>& progress, const CancelToken&) {
             progress(std::string(Transcriber::transcribingStage), 0.935);
             released.wait();
             return std::vector<Word>{};
