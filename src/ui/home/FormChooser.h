@@ -5,10 +5,11 @@
 // pointer is lit, and from the search field the arrow keys move the lit
 // row, Return picks it and Escape closes the list. Picking a row writes its
 // id and closes the list. The list opens below the button, or above it where
-// the screen ends first, and keeps that side and its top until it closes, so
-// the search field holds still while a search shortens the list. Typing
+// the screen ends first, and keeps that side until it closes; its search
+// field holds still while a search shortens the list, and only a list above
+// its button, growing back when a search is cleared, moves it up. Typing
 // lights the first row that matches. The search text stays for the next
-// opening.
+// opening, where the chosen row, or else the first match, is lit.
 
 #include "ui/home/ChooserButton.h"
 
