@@ -194,12 +194,15 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
         p.style = longest;
     });
     test::settle();
-    // Below its least width every row of the editor is squeezed past what
-    // it needs, so no count or time can be held to reading whole there.
+    // With large text on a small screen the editor is squeezed far below
+    // its least width, so no count or time can be held to reading whole
+    // there. At the usual text size it is squeezed a little too, and there
+    // the walk still holds every value to reading whole or shortened.
     auto* view = shell.window.findChild<ui::EditorView*>();
     ASSERT_TRUE(view);
     const int least = view->minimumSizeHint().width();
-    if (least > view->width()) {
+    const bool largeText = qEnvironmentVariableIntValue("QT_FONT_DPI") > 96;
+    if (largeText && least > view->width()) {
         test::shoot("editor-squeezed");
         GTEST_SKIP() << "the editor needs " << least << " across and the window gives it " << view->width();
     }
