@@ -1,7 +1,6 @@
 #include "TextFitWalk.h"
 
 #include "editor/EditorModel.h"
-#include "speech/Transcriber.h"
 #include "support/Waits.h"
 #include "ui/editor/EditorUiRig.h"
 #include "ui/editor/EditorView.h"
@@ -116,11 +115,9 @@ void walkClips(Walk& w)
     project.videoPath = project.clips->front().path;
     project.sourceDuration = 4;
     ProjectStore::save(project);
-    w.app->open(project);
-    ui::EditorView* editor = w.root().editorScreen();
+    ui::EditorView* editor = w.openEditor(project);
     ASSERT_TRUE(editor);
     EditorModel& model = editor->model();
-    ASSERT_TRUE(test::waitFor([&] { return model.source().has_value(); }));
     model.setTranscriptMode(TranscriptMode::timeline);
     const TimelineItem clip{TimelineItem::Kind::clip, project.clips->front().id};
     model.selectTimelineItem(clip);
@@ -166,10 +163,8 @@ TEST(TextFit, ChangingValuesShowWholeAtTheirWidest)
         const Project project = w.project();
         w.app->finishOnboarding();
         walkHomeList(w);
-        w.app->open(project);
-        ui::EditorView* editor = w.root().editorScreen();
+        ui::EditorView* editor = w.openEditor(project);
         ASSERT_TRUE(editor);
-        ASSERT_TRUE(test::waitFor([&] { return editor->model().source().has_value(); }));
         walkSoundLevels(w, editor->model());
         walkWordSizes(w, editor->model());
         walkClips(w);
@@ -186,12 +181,7 @@ TEST(TextFit, AClipsTranscriptionShowsWholeOnItsBox)
         Appearances::apply(appearance);
         std::promise<void> release;
         const std::shared_future<void> released = release.get_future().share();
-        test::EditorUiRig ui(test::sampleProject(12), [released](const std::string&, const std::string&, double,
-                                                            const std::function<void(const std::string&, double)>& progress, const CancelToken&) {
-            progress(std::string(Transcriber::transcribingStage), 0.935);
-            released.wait();
-            return std::vector<Word>{};
-        });
+        test::EditorUiRig ui(test::sampleProject(12), Walk::heldTranscription(released));
         EditorModel& editor = ui.editor();
         const std::string added = "/media/Walking to the bakery before sunrise.mov";
         // Long beside the project's own few seconds: its box has room for the job.

@@ -1,7 +1,6 @@
 #include "TextFitWalk.h"
 
 #include "editor/EditorModel.h"
-#include "speech/Transcriber.h"
 #include "support/Waits.h"
 #include "ui/editor/EditorView.h"
 #include "ui/editor/PreviewPanel.h"
@@ -67,20 +66,13 @@ TEST(TextFit, ANewClipsTranscriptionKeepsThePillToOneLine)
         std::promise<void> release;
         const std::shared_future<void> released = release.get_future().share();
         AppModel::Services services = heldDownload();
-        services.speech = [released](const std::string&, const std::string&, double,
-                                     const std::function<void(const std::string&, double)>& progress) {
-            progress(std::string(Transcriber::transcribingStage), 0.935);
-            released.wait();
-            return std::vector<Word>{};
-        };
+        services.speech = Walk::heldTranscription(released);
         Walk w(appearance, std::move(services));
         const Project project = w.project();
         w.app->finishOnboarding();
-        w.app->open(project);
-        ui::EditorView* editor = w.root().editorScreen();
+        ui::EditorView* editor = w.openEditor(project);
         ASSERT_TRUE(editor);
         EditorModel& model = editor->model();
-        ASSERT_TRUE(test::waitFor([&] { return model.source().has_value(); }));
         model.setTranscriptMode(TranscriptMode::timeline);
         model.addClip(test::makeClip(w.home.dir / "bakery.mp4", std::nullopt, 2).string());
         const QString percent = QString::fromUtf8(" \u00b7 93%");

@@ -9,7 +9,10 @@
 #include "app/AppTestSupport.h"
 #include "captions/presets/StylePresets.h"
 #include "model/ProjectStore.h"
+#include "speech/Transcriber.h"
 #include "support/TimedWords.h"
+#include "support/Waits.h"
+#include "ui/editor/EditorView.h"
 #include "ui/inspector/ColorGroup.h"
 #include "ui/inspector/DragTile.h"
 #include "ui/editor/IconRail.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +108,27 @@ struct Walk {
         window->show();
     }
     RootView& root() { return *window->rootView(); }
+
+    // A clip's transcription held at 93 % until `released` is ready, so a
+    // test can look at the screens that show it at work.
+    static SpeechEngine heldTranscription(std::shared_future<void> released)
+    {
+        return [released](const std::string&, const std::string&, double,
+                          const std::function<void(const std::string&, double)>& progress, const CancelToken&) {
+            progress(std::string(Transcriber::transcribingStage), 0.935);
+            released.wait();
+            return std::vector<Word>{};
+        };
+    }
+
+    // Opens `project` and waits for its picture: the editor, or null when
+    // either does not come.
+    ui::EditorView* openEditor(const Project& project)
+    {
+        app->open(project);
+        ui::EditorView* editor = root().editorScreen();
+        return editor && test::waitFor([&] { return editor->model().source().has_value(); }) ? editor : nullptr;
+    }
 
     Project project()
     {

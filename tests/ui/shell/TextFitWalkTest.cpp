@@ -149,11 +149,9 @@ void walkImport(Walk& w)
 
 void walkEditor(Walk& w, const Project& project)
 {
-    w.app->open(project);
-    ui::EditorView* editor = w.root().editorScreen();
+    ui::EditorView* editor = w.openEditor(project);
     ASSERT_TRUE(editor);
     EditorModel& model = editor->model();
-    ASSERT_TRUE(test::waitFor([&] { return model.source().has_value(); }));
     // An edited look shows the "Edited" badge beside the name; the safe
     // zones show their labels over the picture.
     model.styleBinding(&CaptionStyle::fontSize).set(model.project().style.fontSize + 8);
