@@ -57,7 +57,10 @@ struct RenderSnapshot {
     std::optional<StabilizationCorrection> stabilization;
     CutTransition transition = CutTransition::none;
     std::vector<BRollPlacement> broll;
-    double frameSeconds = 1.0 / 30;         // how long a frame stays on screen (the source's rate)
+    // How long a frame stays on screen; 0 leaves an entrance's rise as
+    // documented in BRollRenderer::presence, so only a snapshot that knows its
+    // source's rate draws an entrance partly on from its first frame.
+    double frameSeconds = 0;
     std::map<int, std::string> emojis;      // caption-group index → emoji text
     std::optional<ProgressBar> progressBar;
     std::vector<PlacedMatchCut> matchCuts;
