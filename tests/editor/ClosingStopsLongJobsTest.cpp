@@ -96,7 +96,9 @@ TEST_F(ClosingStopsLongJobs, AHeldJobEndsWhenTheEditorClosesOrGoes)
         EXPECT_EQ(onDisk->videoClips().size(), atClose.videoClips().size());
         EXPECT_EQ(onDisk->localeID, atClose.localeID);
         EXPECT_EQ(onDisk->faceTrack.has_value(), atClose.faceTrack.has_value());
-        if (model) EXPECT_EQ(model->project().words, atClose.words);
+        if (model) {
+            EXPECT_EQ(model->project().words, atClose.words);
+        }
         std::filesystem::remove(fileOf(p));
     }
 }
