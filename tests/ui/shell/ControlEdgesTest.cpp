@@ -155,13 +155,7 @@ TEST(ControlEdges, TheLanguageAnswersMarksReadInBothLooks)
     test::IsolatedHome home;
     AppModel app{test::heldDownload()};
     MainWindow window{app};
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, test::kHangCapMs));
-    auto* onboarding = qobject_cast<OnboardingView*>(window.rootView()->startScreen());
-    ASSERT_TRUE(onboarding);
-    onboarding->go(1);
-    ASSERT_TRUE(test::waitFor([&] { return !onboarding->stepView()->graphicsEffect(); }));
-    auto* step = qobject_cast<LanguageStep*>(onboarding->stepView());
+    auto* step = test::openLanguageStep(window);
     ASSERT_TRUE(step);
     step->row(LanguageStep::Choice::hinglish)->click();
     for (const char* look : {"light", "dark"}) {

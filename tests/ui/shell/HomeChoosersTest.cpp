@@ -212,7 +212,9 @@ TEST(HomeChoosers, TypingKeepsTheListInPlaceAndLightsTheFirstMatch)
             EXPECT_EQ(list.top() < button.top(), above) << when;
             EXPECT_FALSE(list.intersects(button)) << when;
             EXPECT_TRUE(chooser.screen()->availableGeometry().contains(list)) << when;
-            if (fieldHeld) EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << when;
+            if (fieldHeld) {
+                EXPECT_EQ(onScreen(*chooser.searchField()).top(), fieldTop) << when;
+            }
         };
         // Cleared, the list grows back to its rows' height, up to 320, as
         // far as the room on its side of the button allows, and still meets

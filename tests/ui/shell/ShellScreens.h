@@ -10,6 +10,8 @@
 #include "support/TimedWords.h"
 #include "support/Waits.h"
 #include "ui/editor/EditorView.h"
+#include "ui/home/LanguageStep.h"
+#include "ui/home/OnboardingView.h"
 #include "ui/shell/EditorTips.h"
 
 #include "ui/theme/Theme.h"
@@ -123,6 +125,19 @@ inline QAbstractButton* shownButton(QWidget& window, const QString& text)
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
         if (b->isVisible() && b->window() == &window && b->text().contains(text)) return b;
     return nullptr;
+}
+
+// Shows `window` and takes its first-start screens on to the language step,
+// once its entrance has ended: the step, or null when it does not come.
+inline LanguageStep* openLanguageStep(MainWindow& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, kHangCapMs)) return nullptr;
+    auto* onboarding = qobject_cast<OnboardingView*>(window.rootView()->startScreen());
+    if (!onboarding) return nullptr;
+    onboarding->go(1);
+    if (!waitFor([&] { return !onboarding->stepView()->graphicsEffect(); })) return nullptr;
+    return qobject_cast<LanguageStep*>(onboarding->stepView());
 }
 
 }  // namespace vt::test
