@@ -1,9 +1,20 @@
 // The screens whose page scrolls (the welcome, onboarding's steps, the
 // returning user's welcome, processing and home) move as one under the
 // wheel: after a notch, what the window shows is what a fresh paint of it
-// shows at that position, in every part of the page.
+// shows at that position, in every part of the page. In the editor, the
+// wheel over a panel or the dock scrolls it and changes no value it passes.
 #include "DrawnColours.h"
 #include "ShellScreens.h"
+
+#include "editor/GradeActions.h"
+#include "editor/SoundPictureJobs.h"
+#include "export/ExportAction.h"
+#include "ui/editor/SubtitleList.h"
+#include "ui/editor/TranscriptDock.h"
+#include "ui/editor/WordList.h"
+#include "ui/inspector/ColorGroup.h"
+#include "ui/inspector/DisclosureSection.h"
+#include "ui/inspector/InspectorPanel.h"
 
 #include "ui/home/HomeView.h"
 #include "ui/home/ProjectCells.h"
@@ -12,6 +23,8 @@
 #include "ui/home/WelcomeStep.h"
 
 #include <QAbstractAnimation>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -20,6 +33,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace vt {
@@ -63,19 +77,22 @@ protected:
 
 // Paints every widget of the window afresh, as a change of look does, and
 // waits until the page in `area` has been painted.
-void repaintAll(QWidget& window, QScrollArea& area)
+void repaintAll(QWidget& window, QAbstractScrollArea& area)
 {
+    // A page whose content covers its viewport paints only the content.
     PaintCount paints(*area.viewport());
+    std::optional<PaintCount> contentPaints;
+    if (auto* scroll = qobject_cast<QScrollArea*>(&area); scroll && scroll->widget()) contentPaints.emplace(*scroll->widget());
     window.update();
     for (QWidget* widget : window.findChildren<QWidget*>()) widget->update();
-    ASSERT_TRUE(test::waitFor([&] { return paints.count > 0; }));
+    ASSERT_TRUE(test::waitFor([&] { return paints.count > 0 || (contentPaints && contentPaints->count > 0); }));
     test::settle();
 }
 
 // Where the page in `area` as the window shows it differs from a fresh
 // paint of it, read in the window's device pixels; spinners, which turn on
 // their own, left out. Empty when the two agree.
-std::string staleParts(QWidget& window, QScrollArea& area)
+std::string staleParts(QWidget& window, QAbstractScrollArea& area)
 {
     const QImage shown = test::heldPicture(window);
     repaintAll(window, area);
@@ -182,25 +199,28 @@ int neededScroll(QScrollArea& area)
     return std::max(0, std::max(height, page.minimumSizeHint().height()) - area.viewport()->height());
 }
 
-// With VT_WINDOW_SHOTS, the page after each of two notches, in both looks.
-void shootNotches(QScrollArea& area, const std::string& name)
+// With VT_WINDOW_SHOTS, the page after each of `shots` notches counted from
+// its top, turned over its middle, in both looks.
+void shootNotches(QAbstractScrollArea& area, const std::string& name, std::initializer_list<int> shots)
 {
     if (!std::getenv("VT_WINDOW_SHOTS")) return;
     for (const char* look : {"light", "dark"}) {
         Appearances::apply(look);
         area.verticalScrollBar()->setValue(0);
         test::settle();
-        for (int notch = 1; notch <= 2; ++notch) {
-            test::turnWheel(*area.viewport(), test::kNotchDown);
-            test::shootAs((name + "-notch" + std::to_string(notch)).c_str(), look);
+        int turned = 0;
+        for (int notches : shots) {
+            for (; turned < notches; ++turned) test::turnWheel(*area.viewport(), test::kNotchDown);
+            test::shootAs((name + "-notch" + std::to_string(notches)).c_str(), look);
         }
     }
     Appearances::apply("system");
     area.verticalScrollBar()->setValue(0);
 }
 
-// With VT_WINDOW_SHOTS, the welcome pages as the window on its screen shows
-// them after one and two notches, for a person to look at.
+// With VT_WINDOW_SHOTS, the screens as the window on its screen shows them,
+// after one and four notches where their page scrolls, for a person to look
+// at.
 TEST(ScrollingScreens, WelcomePagesAfterNotchesShots)
 {
     if (!std::getenv("VT_WINDOW_SHOTS")) GTEST_SKIP() << "set VT_WINDOW_SHOTS to save the shots";
@@ -209,7 +229,7 @@ TEST(ScrollingScreens, WelcomePagesAfterNotchesShots)
     for (const ScrollingScreen& screen : kScreens) {
         QScrollArea* area = showStill(shell, screen);
         ASSERT_TRUE(area) << screen.name;
-        if (std::string_view(screen.name).starts_with("welcome") && area->verticalScrollBar()->maximum() > 0) shootNotches(*area, screen.name);
+        if (area->verticalScrollBar()->maximum() > 0) shootNotches(*area, screen.name, {1, 4});
         else test::shoot(screen.name);
     }
 }
@@ -300,6 +320,142 @@ TEST(ScrollingScreens, AHomePageBarelyTallerThanItsRoomShowsNoBar)
     EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "a bar for 10 px in " << area->viewport()->height() << " px";
     EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
     EXPECT_GE(page.height(), page.heightForWidth(page.width())) << "the page is cut";
+}
+
+// The editor's pages that scroll: each inspector panel with all its
+// sections open, and the dock's transcript, subtitles and timeline.
+struct EditorPage {
+    std::string name;
+    std::function<void(EditorModel&)> show;
+    // The page's scroll area among the shown ones.
+    std::function<QAbstractScrollArea*(MainWindow&)> area;
+};
+
+// The shown scroll area inside `inside` with the largest viewport.
+QAbstractScrollArea* largestArea(QWidget* inside)
+{
+    QAbstractScrollArea* largest = nullptr;
+    const auto room = [](QAbstractScrollArea* a) { return a->viewport()->width() * a->viewport()->height(); };
+    if (inside)
+        for (auto* area : inside->findChildren<QAbstractScrollArea*>())
+            if (area->isVisible() && (!largest || room(area) > room(largest))) largest = area;
+    return largest;
+}
+
+std::vector<EditorPage> editorPages()
+{
+    std::vector<EditorPage> pages;
+    for (const auto& [tab, title] : enumCases(InspectorTab{})) {
+        pages.push_back({"panel-" + std::string(title), [tab](EditorModel& editor) { editor.setInspectorTab(tab); },
+                         [](MainWindow& window) { return largestArea(window.findChild<ui::InspectorPanel*>()); }});
+    }
+    const auto dock = [](MainWindow& window) { return window.rootView()->editorScreen()->dock(); };
+    pages.push_back({"transcript", [](EditorModel& e) { e.setTranscriptMode(TranscriptMode::transcription); },
+                     [dock](MainWindow& w) -> QAbstractScrollArea* { return dock(w)->wordList(); }});
+    pages.push_back({"subtitles", [](EditorModel& e) { e.setTranscriptMode(TranscriptMode::subtitle); },
+                     [dock](MainWindow& w) -> QAbstractScrollArea* { return dock(w)->subtitleList(); }});
+    pages.push_back({"timeline", [](EditorModel& e) { e.setTranscriptMode(TranscriptMode::timeline); },
+                     [dock](MainWindow& w) { return largestArea(dock(w)->timelinePlace()); }});
+    return pages;
+}
+
+// Opens every closed section of the window's shown panels, so the page has
+// all its controls to pass the pointer over.
+void openSections(MainWindow& window)
+{
+    for (int round = 0; round < 4; ++round) {  // a section opened may show more
+        bool opened = false;
+        for (auto* section : window.findChildren<ui::DisclosureSection*>())
+            if (section->isVisible() && !section->isOpen()) section->toggle(), opened = true;
+        test::settle();
+        if (!opened) return;
+    }
+}
+
+// What every shown value control of the window reads, by control.
+std::map<QWidget*, std::string> shownValues(MainWindow& window)
+{
+    std::map<QWidget*, std::string> values;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        if (auto* slider = qobject_cast<QAbstractSlider*>(w); slider && !qobject_cast<QScrollBar*>(w))
+            values[w] = std::to_string(slider->value());
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) values[w] = spin->text().toStdString();
+        else if (auto* menu = qobject_cast<QComboBox*>(w)) values[w] = menu->currentText().toStdString();
+    }
+    return values;
+}
+
+// What the open project and its export settings hold.
+std::string heldValues(Shell& shell)
+{
+    return shell.app.editor()->project().toJson().dump() + shell.app.exportAction()->exportSettings().toJson().dump();
+}
+
+// The controls whose value changed from `before`, and whether the project
+// or its export settings changed from `heldBefore`; empty when nothing did.
+std::string changedValues(Shell& shell, const std::map<QWidget*, std::string>& before, const std::string& heldBefore)
+{
+    std::ostringstream out;
+    for (const auto& [control, value] : shownValues(shell.window)) {
+        const auto was = before.find(control);
+        if (was != before.end() && was->second != value)
+            out << control->metaObject()->className() << " \"" << control->accessibleName().toStdString() << "\" from " << was->second << " to " << value << "; ";
+    }
+    if (heldValues(shell) != heldBefore) out << "the project or its export changed";
+    return out.str();
+}
+
+// At 1024 x 700, the wheel over each of the editor's scrolling pages, at
+// its middle and over its right-hand column of values, scrolls the page
+// notch by notch to its end and changes nothing it passes over.
+TEST(ScrollingScreens, AWheelOverAnEditorPageScrollsItAndChangesNoValue)
+{
+    Shell shell;
+    test::openLongTalk(shell);
+    shell.root.setMinimumSize(0, 0);
+    test::settle();  // the window's own least size follows
+    // The editor's own least size may hold it wider.
+    const QSize size = QSize(1024, 700).expandedTo(shell.window.minimumSize());
+    shell.window.resize(size);
+    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == size; })) << shell.window.width() << " x " << shell.window.height();
+    EditorModel& editor = *shell.app.editor();
+    // Chosen by hand, the export shows its bitrate slider too.
+    shell.app.exportAction()->setExportMode(ExportSettings::Mode::manual);
+    for (const EditorPage& page : editorPages()) {
+        SCOPED_TRACE(page.name);
+        page.show(editor);
+        test::settle();
+        openSections(shell.window);
+        QAbstractScrollArea* area = page.area(shell.window);
+        ASSERT_TRUE(area);
+        // The look cards' pictures are drawn in the background: all in place.
+        const auto cards = shell.window.findChildren<ui::LookCard*>();
+        ASSERT_TRUE(test::waitFor([&] { return SoundPictureJobs::of(editor).grade().lookPreviews().size() >= std::size_t(cards.size()); }));
+        test::settle();
+        QScrollBar& bar = *area->verticalScrollBar();
+        if (bar.maximum() == 0) continue;  // all of it shows
+        for (double across : {0.5, 0.85}) {
+            bar.setValue(0);
+            test::settle();
+            const QWidget& viewport = *area->viewport();
+            const QPoint pointer = viewport.mapTo(&shell.window, QPoint(int(viewport.width() * across), viewport.height() / 2));
+            QTest::mouseMove(shell.window.windowHandle(), pointer);
+            for (int notch = 1; notch <= 40 && bar.value() < bar.maximum(); ++notch) {
+                const auto values = shownValues(shell.window);
+                const std::string held = heldValues(shell);
+                const int before = bar.value();
+                test::turnWheelAt(shell.window, pointer, test::kNotchDown);
+                ASSERT_GT(bar.value(), before) << "notch " << notch << " at " << across << " across, over a "
+                                               << shell.window.childAt(pointer)->metaObject()->className();
+                EXPECT_EQ(changedValues(shell, values, held), "") << "notch " << notch << " at " << across << " across";
+                if (notch <= 2) {
+                    EXPECT_EQ(staleParts(shell.window, *area), "") << "after " << notch << " notch(es) at " << across << " across";
+                }
+            }
+        }
+        shootNotches(*area, page.name, {1, 4});
+    }
 }
 
 }  // namespace
