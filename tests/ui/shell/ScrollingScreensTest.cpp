@@ -21,6 +21,7 @@
 #include "ui/home/OnboardingView.h"
 #include "ui/home/Spinner.h"
 #include "ui/home/WelcomeStep.h"
+#include "ui/theme/WindowChrome.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractSpinBox>
@@ -29,6 +30,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -270,6 +272,67 @@ TEST(ScrollingScreens, ANotchMovesEveryPartOfThePageByOneAmount)
             EXPECT_EQ(staleParts(shell.window, area), "") << "after " << notch << " notch(es), " << bar.value() << " px down";
         }
     }
+}
+
+// The device pixels of `area` of the window's held picture that stand
+// apart from the same pixels of `before`.
+int changedPixels(const QImage& before, const QImage& after, QRect area)
+{
+    const double ratio = after.devicePixelRatio();
+    const QRect pixels = QRect(QPoint(0, 0), after.size()) & QRect((QPointF(area.topLeft()) * ratio).toPoint(), (QSizeF(area.size()) * ratio).toSize());
+    int changed = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) changed += test::distance(before.pixel(x, y), after.pixel(x, y)) > 40;
+    return changed;
+}
+
+// On a 1024 x 700 window, an onboarding step's page scrolled by the wheel
+// stays inside its own area: the title bar above it, which has no
+// background of its own, shows just what it showed before the page moved.
+// The welcome step also with its entrance held half-way, while its parts
+// are drawn through their fading effects.
+TEST(ScrollingScreens, AScrolledStepDrawsNothingOverTheTitleBar)
+{
+    Shell shell;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
+    test::settle();  // the window has fitted itself to its screen
+    shell.root.setMinimumSize(0, 0);
+    test::settle();  // the window's own least size follows
+    shell.window.resize(1024, 700);
+    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == QSize(1024, 700); }));
+
+    const struct {
+        const ScrollingScreen& screen;
+        bool halfEntered;
+    } cases[] = {{kScreens[0], false}, {kScreens[0], true}, {kScreens[1], false}, {kScreens[2], false}};
+    int scrolled = 0;
+    for (const auto& [screen, halfEntered] : cases) {
+        SCOPED_TRACE(std::string(screen.name) + (halfEntered ? ", entrance half-way" : ""));
+        QScrollArea* area = showStill(shell, screen);
+        ASSERT_TRUE(area);
+        QScrollBar& bar = *area->verticalScrollBar();
+        if (bar.maximum() == 0) continue;  // all of it shows at this text size
+        ++scrolled;
+        if (halfEntered) {
+            QVariantAnimation& entrance = *shell.root.startScreen()->findChild<WelcomeStep*>()->entrance();
+            entrance.setCurrentTime(entrance.duration() / 2);  // stopped, it stays there
+            test::settle();
+        }
+        auto* titleBar = shell.root.startScreen()->findChild<TitleBar*>();
+        ASSERT_TRUE(titleBar);
+        const QRect titleArea(titleBar->mapTo(&shell.window, QPoint(0, 0)), titleBar->size());
+        const QImage before = test::heldPicture(shell.window);
+        PaintCount paints(*area->widget());
+        for (int notch = 1; notch <= 4 && bar.value() < bar.maximum(); ++notch) {
+            const int painted = paints.count;
+            test::turnWheel(*area->viewport(), test::kNotchDown);
+            ASSERT_TRUE(test::waitFor([&] { return paints.count > painted; }));
+            test::settle();
+            EXPECT_EQ(changedPixels(before, test::heldPicture(shell.window), titleArea), 0)
+                << "px of the title bar changed after " << notch << " notch(es), " << bar.value() << " px down";
+        }
+    }
+    if (scrolled == 0) GTEST_SKIP() << "no step scrolls at this text size";
 }
 
 // At the size the window takes on its screen, a page shows a scroll bar
