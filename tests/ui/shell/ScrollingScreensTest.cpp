@@ -15,6 +15,8 @@
 #include "ui/inspector/ColorGroup.h"
 #include "ui/inspector/DisclosureSection.h"
 #include "ui/inspector/InspectorPanel.h"
+#include "ui/inspector/LiveStylePreview.h"
+#include "ui/inspector/MatchCutSection.h"
 
 #include "ui/home/HomeView.h"
 #include "ui/home/ProjectCells.h"
@@ -469,6 +471,20 @@ std::string changedValues(Shell& shell, const std::map<QWidget*, std::string>& b
     return out.str();
 }
 
+// Every picture the window's shown previews draw in the background is in
+// place: the Customize panel's live look and the match cuts' cards. One that
+// landed between the two pictures staleParts compares would read as stale.
+bool previewsDrawn(QWidget& window)
+{
+    for (auto* live : window.findChildren<ui::LiveStylePreview*>())
+        if (live->isVisible() && live->shownRequest() != live->requested()) return false;
+    for (auto* cuts : window.findChildren<ui::MatchCutSection*>())
+        if (cuts->isVisible() && !cuts->shownWord().isEmpty())  // no cards before a word is shown
+            for (const auto& [style, name] : enumCases(MatchCut::Style{}))
+                if (!cuts->previews(style)) return false;
+    return true;
+}
+
 // At 1024 x 700, the wheel over each of the editor's scrolling pages, at
 // its middle and over its right-hand column of values, scrolls the page
 // notch by notch to its end and changes nothing it passes over.
@@ -485,6 +501,7 @@ TEST(ScrollingScreens, AWheelOverAnEditorPageScrollsItAndChangesNoValue)
     EditorModel& editor = *shell.app.editor();
     // Chosen by hand, the export shows its bitrate slider too.
     shell.app.exportAction()->setExportMode(ExportSettings::Mode::manual);
+    int scrolling = 0;
     for (const EditorPage& page : editorPages()) {
         SCOPED_TRACE(page.name);
         page.show(editor);
@@ -495,9 +512,11 @@ TEST(ScrollingScreens, AWheelOverAnEditorPageScrollsItAndChangesNoValue)
         // The look cards' pictures are drawn in the background: all in place.
         const auto cards = shell.window.findChildren<ui::LookCard*>();
         ASSERT_TRUE(test::waitFor([&] { return SoundPictureJobs::of(editor).grade().lookPreviews().size() >= std::size_t(cards.size()); }));
+        ASSERT_TRUE(test::waitFor([&] { return previewsDrawn(shell.window); }));
         test::settle();
         QScrollBar& bar = *area->verticalScrollBar();
         if (bar.maximum() == 0) continue;  // all of it shows
+        ++scrolling;
         for (double across : {0.5, 0.85}) {
             bar.setValue(0);
             test::settle();
@@ -509,16 +528,20 @@ TEST(ScrollingScreens, AWheelOverAnEditorPageScrollsItAndChangesNoValue)
                 const std::string held = heldValues(shell);
                 const int before = bar.value();
                 test::turnWheelAt(shell.window, pointer, test::kNotchDown);
+                const QWidget* under = shell.window.childAt(pointer);
                 ASSERT_GT(bar.value(), before) << "notch " << notch << " at " << across << " across, over a "
-                                               << shell.window.childAt(pointer)->metaObject()->className();
+                                               << (under ? under->metaObject()->className() : "bare window");
                 EXPECT_EQ(changedValues(shell, values, held), "") << "notch " << notch << " at " << across << " across";
                 if (notch <= 2) {
                     EXPECT_EQ(staleParts(shell.window, *area), "") << "after " << notch << " notch(es) at " << across << " across";
                 }
             }
+            EXPECT_EQ(bar.value(), bar.maximum()) << "40 notches at " << across << " across did not reach the page's end";
         }
         shootNotches(*area, page.name, {1, 4});
     }
+    // The transcript of twenty paragraphs is far longer than the dock.
+    EXPECT_GT(scrolling, 0) << "no page scrolls, so no wheel was checked";
 }
 
 }  // namespace
