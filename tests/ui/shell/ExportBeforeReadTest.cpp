@@ -83,6 +83,7 @@ TEST(ExportBeforeRead, TheButtonWaitsForTheVideoThenExports)
     EXPECT_FALSE(button.isEnabled());
     EXPECT_EQ(button.toolTip().toStdString(), "Export is available once the video is read");
     const test::DrawnColours disabled = test::drawnColours(button);
+    test::shoot("export-before-read");
     const std::string asked = test::answerFilePanel(
         [&] {
             QTest::mouseClick(&button, Qt::LeftButton);
@@ -99,6 +100,7 @@ TEST(ExportBeforeRead, TheButtonWaitsForTheVideoThenExports)
     EXPECT_TRUE(button.isEnabled());
     EXPECT_EQ(button.toolTip().toStdString(), "Export (Ctrl+Return)");
     const test::DrawnColours enabled = test::drawnColours(button);
+    test::shoot("export-read");
     EXPECT_GT(test::distance(enabled.fill, disabled.fill), 40)
         << "disabled " << QColor(disabled.fill).name().toStdString() << ", enabled " << QColor(enabled.fill).name().toStdString();
     // The key asks for a file now; that panel is cancelled.
