@@ -50,9 +50,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 #include <thread>
@@ -233,6 +236,96 @@ void playMatchCut(benchmark::State& state, Pages pages)
     state.counters["card_shown_frames"] = measured.cardPictures;
 }
 
+// The first picture a paused player shows after a seek, as the preview has
+// it after a click on the scrubber or a word: composed at the playhead's own
+// time, between two frames of the grid, at the preview size. Each seek goes
+// 7.31 s on through the four pieces of the cut, so it lands anywhere between
+// two key frames. Every seek finds the composer idle, as a click after a
+// pause does: once the picture for the playhead is in, the composer's next
+// picture ahead is held back until the next seek. The time of an iteration
+// is the wait from the seek to that picture. The Rebuild run gives the
+// player a new item of the same cut with each seek, as an edit's rebuild
+// does, so the sources are opened anew for its first picture.
+class SeekWatch {
+public:
+    // On the composing thread, after each picture.
+    void composed(double time)
+    {
+        std::unique_lock lock(mutex_);
+        if (done_) return;
+        if (time == target_) {
+            ready_ = true;
+            changed_.notify_all();
+            return;
+        }
+        const int seek = seeks_;
+        idle_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return seeks_ != seek; });
+    }
+    // Once the player was told of a seek to `time`: lets the held composer go on.
+    void sought(double time)
+    {
+        std::lock_guard lock(mutex_);
+        target_ = time;
+        ready_ = idle_ = false;
+        ++seeks_;
+        changed_.notify_all();
+    }
+    // Holds nothing back from now on, so the player can stop.
+    void letGo()
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        ++seeks_;
+        changed_.notify_all();
+    }
+    void waitReady() { waitUntil(ready_); }
+    void waitIdle() { waitUntil(idle_); }
+
+private:
+    void waitUntil(const bool& flag)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return flag; });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    double target_ = 0;
+    bool ready_ = false, idle_ = false, done_ = false;
+    int seeks_ = 0;
+};
+
+void pausedSeek(benchmark::State& state, bool rebuild)
+{
+    auto watch = std::make_shared<SeekWatch>();
+    auto item = std::make_shared<PlayerItem>(*playerItem({540, 960}, {}, 960));
+    item->composed = [watch](double time) { watch->composed(time); };
+    Player player;
+    watch->sought(0);
+    player.replaceItem(item);
+    watch->waitReady();
+    watch->waitIdle();
+    double at = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        at = 1 + std::fmod(at + 7.31, item->duration - 3);
+        const auto fresh = rebuild ? std::make_shared<PlayerItem>(*item) : nullptr;
+        state.ResumeTiming();
+        if (fresh) player.replaceItem(fresh);
+        player.seek(at);
+        watch->sought(at);
+        watch->waitReady();
+        state.PauseTiming();
+        watch->waitIdle();
+        state.ResumeTiming();
+    }
+    // The picture the screen takes is the one composed for the playhead.
+    benchmark::DoNotOptimize(player.currentFrame());
+    watch->letGo();
+}
+
 // Phone recordings through the program's own path: HEVC Main 10 with
 // B-frames, stored landscape with a display-matrix quarter turn (shown
 // portrait), HLG BT.2020, the stereo sound a phone records beside it. The
@@ -378,6 +471,8 @@ void BM_ReadPhoneH264(benchmark::State& state) { readPhone(state, phoneH264); }
 void BM_PlayPhone4K60(benchmark::State& state) { playPhone(state, phone4K60); }
 void BM_PlayPhone1080p30(benchmark::State& state) { playPhone(state, phone1080p30); }
 
+void BM_PausedSeekAtPreviewSize(benchmark::State& state) { pausedSeek(state, false); }
+void BM_PausedRebuildAtPreviewSize(benchmark::State& state) { pausedSeek(state, true); }
 void BM_PlayFullSizeShownAtPreview(benchmark::State& state) { play(state, {1080, 1920}, {}, 0); }
 void BM_PlayAtPreviewSize(benchmark::State& state) { play(state, {540, 960}, {}, 960); }
 void BM_PlayRealTimeFullSizeShownAtPreview(benchmark::State& state) { playRealTime(state, {1080, 1920}, {}, 0); }
@@ -397,6 +492,8 @@ BENCHMARK(BM_PlayRealTimeSlowedAtPreviewSize)->Unit(benchmark::kSecond)->Iterati
 BENCHMARK(BM_PlayRealTimeMatchCut)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeMatchCutPrewarmed)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PlayRealTimeMatchCutReplayed)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_PausedSeekAtPreviewSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PausedRebuildAtPreviewSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadPhone4K60ForPreview)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadPhone4K60ForPreviewCatchingUp)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ReadPhone1080p30)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -377,7 +377,7 @@ void AppModel::open(const Project& project)
     auto player = std::make_shared<PlayerService>();
     EditorServices services;
     services.player = player;
-    services.media = std::make_shared<ClipMediaService>();
+    services.media = services_.editorMedia ? services_.editorMedia : std::make_shared<ClipMediaService>();
     services.audio = std::make_shared<EngineAudio>();
     services.pictures = std::make_shared<EnginePictures>();
     services.speech = services_.speech;

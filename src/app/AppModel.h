@@ -57,8 +57,8 @@ class AppModel : public QObject {
 
 public:
     // The services the model calls that reach outside the machine, the face
-    // tracker and the start-up checks; tests replace them. All block their
-    // (background) thread.
+    // tracker, the start-up checks and the reading of an opened project's
+    // files; tests replace them. All block their (background) thread.
     struct Services {
         // Fetches the speech model, reporting fractions from its own thread.
         // `cancel` fires only when the model itself goes away (at exit).
@@ -79,6 +79,9 @@ public:
         std::function<bool()> checkModel;
         // Transcribes a clip added in the editor; none: the installed engines.
         SpeechEngine speech;
+        // Reads the clips of an opened project (their facts, pictures and
+        // peaks); none: a reader of the files themselves for each editor.
+        std::shared_ptr<EditorMedia> editorMedia;
     };
     void setPickVideo(std::function<std::optional<std::filesystem::path>()> pick) { services_.pickVideo = std::move(pick); }
     static Services defaultServices();

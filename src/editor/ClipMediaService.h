@@ -7,7 +7,7 @@
 
 namespace vt {
 
-class ClipMediaService final : public EditorMedia {
+class ClipMediaService : public EditorMedia {
 public:
     std::optional<SourceVideoInfo> probeVideo(const std::string& path) override;
     std::optional<QImage> frame(const std::string& path, double seconds) override;

@@ -106,7 +106,7 @@ bool ExportAction::saveText(const std::filesystem::path& destination, const std:
 
 void ExportAction::startExport(const std::filesystem::path& destination)
 {
-    if (running_ || !host_.source()) return;
+    if (!canStartExport()) return;
     if (worker_.joinable()) worker_.join();  // the previous run has reported its end already
     running_ = true;
     progress_ = 0.0;

@@ -61,7 +61,10 @@ public:
     bool saveText(const std::filesystem::path& destination, const std::string& extension);
 
     // ---- running ----
-    // Does nothing while an export runs or before the source is loaded.
+    // Whether startExport would start one now: the source is read and no
+    // export runs.
+    bool canStartExport() const { return !running_ && host_.source().has_value(); }
+    // Does nothing unless canStartExport.
     void startExport(const std::filesystem::path& destination);
     void cancelExport();
     bool isExporting() const { return running_; }

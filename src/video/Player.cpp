@@ -156,12 +156,12 @@ void Player::composeFrom(CompositionVideo& video, const PlayerItem& item, std::u
     double catchUpUntil = -1;  // output time
     double startClock = 0;
     bool wasPlaying = false;
-    // Paused, the picture on screen is the playhead's own moment, not the
-    // start of the frame it falls in: an item that begins at the playhead,
-    // between two frames of the grid, is in it.
-    bool pausedAtClock = false;
     for (auto k = std::min(frameAt(from, fps), last);; ++k) {
         media::ReadPace pace = media::ReadPace::exact;
+        // Paused, the picture on screen is the playhead's own moment, not the
+        // start of the frame it falls in: an item that begins at the playhead,
+        // between two frames of the grid, is in it.
+        bool pausedAtClock = false;
         {
             std::unique_lock lock(lock_);
             changed_.wait(lock, [&] { return generation_ != generation || queue_.size() < queueCapacity; });

@@ -102,7 +102,7 @@ ExportView::ExportView(EditorModel& editor, ExportAction& action, SaveAsker askW
     connect(&action_, &ExportAction::sideFilesChanged, this, &ExportView::refreshIncluded);
     connect(&editor_, &EditorModel::projectChanged, this, [this] { refreshSettings(); refreshIncluded(); });
     connect(&editor_, &EditorModel::planChanged, this, [this] { refreshSettings(); refreshIncluded(); });
-    connect(&editor_, &EditorModel::sourceChanged, this, &ExportView::refreshSettings);
+    connect(&editor_, &EditorModel::sourceChanged, this, [this] { refreshSettings(); refreshAction(); });
     connect(&editor_, &EditorModel::exportErrorChanged, this, &ExportView::refreshAction);
     connect(&editor_, &EditorModel::unreadableClipsChanged, this, &ExportView::refreshAction);
     // The thumbnail side file can be chosen once the search has found frames.
@@ -210,7 +210,6 @@ QWidget* ExportView::buildActionBlock()
     f.setWeight(QFont::DemiBold);
     p.exportButton->setFont(f);
     p.exportButton->setMinimumHeight(44);
-    p.exportButton->setToolTip(QStringLiteral("Export (Ctrl+Return)"));
     connect(p.exportButton, &QPushButton::clicked, this, &ExportView::startExport);
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     connect(shortcut, &QShortcut::activated, this, [this] {
@@ -305,6 +304,8 @@ void ExportView::setThumbnailCandidatesAvailable(bool available)
 
 void ExportView::startExport()
 {
+    // No panel asks for a file that would then not be written.
+    if (!action_.canStartExport()) return;
     const bool audioOnly = action_.exportSettings().audioOnly;
     const QString name = ExportSummary::suggestedName(QString::fromStdString(editor_.project().name), audioOnly);
     auto destination = askWhere_(name, typeFilterFor(audioOnly ? QStringLiteral("m4a") : QStringLiteral("mp4")));
@@ -364,6 +365,11 @@ void ExportView::refreshAction()
     const auto progress = action_.exportProgress();
     p.exportButton->setVisible(!progress);
     p.exportButton->setText(action_.exportSettings().audioOnly ? QStringLiteral("Export Audio") : QStringLiteral("Export"));
+    // Until the video is read there is nothing to export: the button looks
+    // so and says why.
+    const bool ready = action_.canStartExport();
+    p.exportButton->setEnabled(ready);
+    p.exportButton->setToolTip(ready ? QStringLiteral("Export (Ctrl+Return)") : QStringLiteral("Export is available once the video is read"));
     p.progressBlock->setVisible(progress.has_value());
     // An export waiting for the audio cleanup shows the cleanup's progress.
     if (const auto cleanup = action_.cleanupProgress()) {

@@ -47,7 +47,8 @@ public:
     // Whether the thumbnail search has found frames to save.
     void setThumbnailCandidatesAvailable(bool available);
 
-    // The Export button's action: asks for the file and starts the export.
+    // The Export button's action: asks for the file and starts the export;
+    // nothing while the action cannot start one.
     void startExport();
     // Writes the subtitle ("srt", "vtt") or transcript ("txt") text to a file picked by the user.
     void saveText(const QString& extension);

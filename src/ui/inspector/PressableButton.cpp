@@ -2,6 +2,7 @@
 
 #include "ui/inspector/KitColors.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace vt::ui {
@@ -25,11 +26,18 @@ void PressableButton::setTextColour(const DynamicColor& colour)
     update();
 }
 
+void PressableButton::changeEvent(QEvent* event)
+{
+    // The hand offers a press only where one would act.
+    if (event->type() == QEvent::EnabledChange) setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QPushButton::changeEvent(event);
+}
+
 void PressableButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(opacity(isDown()));
+    p.setOpacity(opacity(isEnabled(), isDown()));
     if (fill_) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(*fill_));

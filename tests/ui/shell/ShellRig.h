@@ -37,7 +37,7 @@ struct Shell {
     RootView& root = *window.rootView();
     AppCommands& commands = *window.commands();
 
-    Shell()
+    explicit Shell(AppModel::Services services = AppModel::defaultServices()) : app(std::move(services))
     {
         root.setReduceMotion(false);  // whatever an earlier test chose
         app.finishOnboarding();
