@@ -166,8 +166,14 @@ void AppModel::readChoice(const std::shared_ptr<Import>& run)
         return;
     }
     updatePhase(run, std::string(kListening), 0);
+    auto detect = services_.detectLanguage;
+    if (!detect) detect = [](const std::filesystem::path& url, const CancelToken& cancel) {
+        return WhisperTranscriber::detectLanguage(url, cancel);
+    };
+    // Cancel, or quitting (which waits for the pool), stops the listening
+    // where it is, as it stops the transcription after it.
     background<std::optional<HeardLanguage>>(
-        [url = run->url] { return WhisperTranscriber::detectLanguage(url); },
+        [detect, url = run->url, cancel = run->task->token()] { return detect(url, cancel); },
         [this, run](std::optional<HeardLanguage> heard) { chooseEngine(run, true, std::move(heard)); },
         // A failed detection is no detection.
         [this, run](std::exception_ptr) { chooseEngine(run, true, std::nullopt); });

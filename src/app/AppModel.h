@@ -77,6 +77,10 @@ public:
         // Whether the speech model file not checked before is the model (a
         // whole read of it); none: WhisperTranscriber::isModelInstalled.
         std::function<bool()> checkModel;
+        // What is spoken at the start of an imported video, with the installed
+        // model; throws CancellationError once `cancel` fired. None:
+        // WhisperTranscriber::detectLanguage.
+        std::function<std::optional<HeardLanguage>(const std::filesystem::path& video, const CancelToken& cancel)> detectLanguage;
         // Transcribes a clip added in the editor; none: the installed engines.
         SpeechEngine speech;
         // Reads the clips of an opened project (their facts, pictures and

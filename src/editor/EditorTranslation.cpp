@@ -103,17 +103,21 @@ void EditorModel::prepareTranslation(std::optional<std::string> source, std::vec
         return;
     }
     set(translationStatus_, std::string(kReadingHindi), &EditorModel::translationStatusChanged);
-    // A whole transcription of every clip: a job of minutes.
-    inBackground(longJobPool(), [language = *hindi, spans, words, source, basis]() -> std::function<void(EditorModel&)> {
+    // A whole transcription of every clip: a job of minutes. A closing editor
+    // stops it where it is; what it read by then is of no use to anyone.
+    inBackground(longJobPool(), [localeID = "whisper:" + hindi->id, speech = speechEngine(), cancel = closing_, spans,
+                                  words, source, basis]() -> std::function<void(EditorModel&)> {
         std::vector<Word> heard;
         try {
             for (const ClipSpan& span : spans) {
-                for (Word w : WhisperTranscriber::transcribe(span.clip.path, language, {})) {
+                for (Word w : speech(span.clip.path, localeID, span.clip.duration, [](const std::string&, double) {}, cancel)) {
                     w.start += span.start;
                     w.end += span.start;
                     heard.push_back(std::move(w));
                 }
             }
+        } catch (const CancellationError&) {
+            return [](EditorModel&) {};
         } catch (const std::exception& e) {
             return [message = std::string(e.what())](EditorModel& m) { m.endTranslation(message); };
         }

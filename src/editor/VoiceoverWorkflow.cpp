@@ -23,13 +23,13 @@ constexpr std::string_view whisperPrefix = "whisper:";
 // Whisper without its model falls back to the built-in recognizer in the
 // user's own locale.
 std::vector<Word> transcribeTake(const std::filesystem::path& take, const std::string& localeID, double duration,
-                                 const std::function<void(double)>& progress)
+                                 const std::function<void(double)>& progress, const CancelToken& cancel)
 {
     std::string locale = localeID;
     if (locale.starts_with(whisperPrefix) && !WhisperTranscriber::isModelInstalled())
         locale = QLocale::system().name().toStdString();
     return ClipTranscription::transcribe(take, locale, duration,
-                                         [&](const std::string&, double fraction) { progress(fraction); }, CancelToken());
+                                         [&](const std::string&, double fraction) { progress(fraction); }, cancel);
 }
 
 std::optional<double> takeDuration(const std::filesystem::path& take) { return ClipMediaService().duration(take.string()); }
@@ -65,7 +65,9 @@ VoiceoverWorkflow::VoiceoverWorkflow(EditorModel& model, std::shared_ptr<EditorC
     connect(&model_, &EditorModel::projectChanged, this, later);
     connect(&model_, &EditorModel::closing, this, [this] {
         // The words would arrive after the project is saved and closed: the
-        // recording is kept now, without them.
+        // recording is kept now, without them, and the transcription stops
+        // rather than hold up quitting, which waits for this worker.
+        closing_.cancel();
         if (phase_.kind == VoicePhase::Kind::transcribing && finishing_ && finishingLength_) {
             keep(*finishing_, *finishingLength_, {});
             finishing_.reset();
@@ -253,11 +255,14 @@ void VoiceoverWorkflow::transcribe(const std::filesystem::path& take, double dur
             self->setPhase({VoicePhase::Kind::transcribing, 0, fraction});
         });
     };
-    startOn(worker_, [self, id = take_, take, duration, run = transcribe_, locale = model_.project().localeID, report] {
+    startOn(worker_, [self, id = take_, take, duration, run = transcribe_, locale = model_.project().localeID, report,
+                       cancel = closing_] {
         std::vector<Word> words;
         std::optional<std::string> failure;
         try {
-            words = run(take, locale, duration, report);
+            words = run(take, locale, duration, report, cancel);
+        } catch (const CancellationError&) {
+            return;  // the editor closed and kept the take without its words
         } catch (const std::exception& e) {
             failure = e.what();
         } catch (...) {

@@ -18,6 +18,7 @@
 
 #include "audio/VoiceRecorder.h"
 #include "editor/EditorModel.h"
+#include "platform/Cancellation.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -45,9 +46,11 @@ class VoiceoverWorkflow final : public QObject {
 
 public:
     // Gives the take's words in seconds of the take, calling `progress` with
-    // a fraction from any thread. Worker thread; throws on failure.
+    // a fraction from any thread. Worker thread; throws on failure, and
+    // CancellationError once `cancel` fired (the editor closed).
     using Transcribe = std::function<std::vector<Word>(const std::filesystem::path& take, const std::string& localeID,
-                                                       double duration, const std::function<void(double)>& progress)>;
+                                                       double duration, const std::function<void(double)>& progress,
+                                                       const CancelToken& cancel)>;
     // The length in seconds of a recorded file; none when unreadable. Worker thread.
     using Duration = std::function<std::optional<double>(const std::filesystem::path& take)>;
 
@@ -142,6 +145,7 @@ private:
     // The finished file of the take being measured or transcribed, and its length once known.
     std::optional<std::filesystem::path> finishing_;
     std::optional<double> finishingLength_;
+    CancelToken closing_;  // fired when the editor closes: the take's words have nowhere to go
     bool sweepQueued_ = false;
     std::set<std::string> released_;  // files of removed or replaced takes, deleted once unreferenced
     QThreadPool worker_;

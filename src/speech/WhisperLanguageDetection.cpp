@@ -29,10 +29,10 @@ std::size_t WhisperTranscriber::speechStart(std::span<const float> samples)
     return 0;
 }
 
-std::optional<HeardLanguage> WhisperTranscriber::detectLanguage(const std::filesystem::path& url)
+std::optional<HeardLanguage> WhisperTranscriber::detectLanguage(const std::filesystem::path& url, const CancelToken& cancel)
 {
     if (!isModelInstalled()) return std::nullopt;
-    return detectLanguageWithModel(modelPath(), url);
+    return detectLanguageWithModel(modelPath(), url, cancel);
 }
 
 std::optional<HeardLanguage> WhisperTranscriber::detectLanguage(std::span<const float> samples)
@@ -40,25 +40,32 @@ std::optional<HeardLanguage> WhisperTranscriber::detectLanguage(std::span<const 
     return detectLanguageWithModel(modelPath(), samples);
 }
 
-std::optional<HeardLanguage> WhisperTranscriber::detectLanguageWithModel(const std::filesystem::path& model, const std::filesystem::path& url)
+std::optional<HeardLanguage> WhisperTranscriber::detectLanguageWithModel(const std::filesystem::path& model, const std::filesystem::path& url,
+                                                                        const CancelToken& cancel)
 {
-    const speech::TemporaryFile audio(Transcriber::extractAudio(url));
-    const std::vector<float> samples = loadPCM16kMono(audio.path());
+    const speech::TemporaryFile audio(Transcriber::extractAudio(url, cancel));
+    const std::vector<float> samples = loadPCM16kMono(audio.path(), cancel);
     // On a thread of its own; whoever called us waits for it.
-    return std::async(std::launch::async, [&] { return detectLanguageWithModel(model, samples); }).get();
+    return std::async(std::launch::async, [&] { return detectLanguageWithModel(model, samples, cancel); }).get();
 }
 
-std::optional<HeardLanguage> WhisperTranscriber::detectLanguageWithModel(const std::filesystem::path& model, std::span<const float> samples)
+std::optional<HeardLanguage> WhisperTranscriber::detectLanguageWithModel(const std::filesystem::path& model, std::span<const float> samples,
+                                                                        const CancelToken& cancel)
 {
     const std::size_t start = speechStart(samples);
     const std::span<const float> span = samples.subspan(start, std::min(listeningSamples, samples.size() - start));
     if (span.size() < shortestSamples) return std::nullopt;
 
+    // Each step below takes a while and none can be stopped inside: the
+    // token is looked at between them.
+    cancel.throwIfCancelled();
     speech::silenceWhisperLog();
     const auto context = speech::loadWhisperModel(model);
     if (!context) throw CaptionError::transcriptionFailed("couldn't load the Whisper model");
+    cancel.throwIfCancelled();
     const int threads = speech::whisperThreads();
     if (whisper_pcm_to_mel(context.get(), span.data(), int(span.size()), threads) != 0) return std::nullopt;
+    cancel.throwIfCancelled();
     std::vector<float> probabilities(std::size_t(whisper_lang_max_id()) + 1, 0.0f);
     const int id = whisper_lang_auto_detect(context.get(), 0, threads, probabilities.data());
     if (id < 0 || std::size_t(id) >= probabilities.size() || !whisper_lang_str(id)) return std::nullopt;

@@ -205,7 +205,7 @@ void WhisperTranscriber::finish(std::vector<Word>& words, const WhisperLanguage&
     Transcriber::tightenTimings(words);
 }
 
-std::vector<float> WhisperTranscriber::loadPCM16kMono(const std::filesystem::path& file)
+std::vector<float> WhisperTranscriber::loadPCM16kMono(const std::filesystem::path& file, const CancelToken& cancel)
 {
     media::AudioFileReader reader(file);
     std::optional<media::AudioConverter> converter;
@@ -221,6 +221,7 @@ std::vector<float> WhisperTranscriber::loadPCM16kMono(const std::filesystem::pat
         samples.insert(samples.end(), buffer.planes[0].begin(), buffer.planes[0].end());
     };
     for (;;) {
+        cancel.throwIfCancelled();
         media::AudioBuffer chunk;
         try {
             if (!reader.atEnd()) chunk = reader.read(speech::loaderFrames);
@@ -281,7 +282,7 @@ std::vector<Word> WhisperTranscriber::transcribeWithModel(const std::filesystem:
     };
     report(extractingStage, 0);
     const speech::TemporaryFile audio(Transcriber::extractAudio(url, cancel));
-    const std::vector<float> samples = loadPCM16kMono(audio.path());
+    const std::vector<float> samples = loadPCM16kMono(audio.path(), cancel);
 
     report(transcribingStage, 0);
     CallbackBox box;

@@ -44,8 +44,8 @@ struct WhisperTranscriber {
     // The sound a player would play of a file as 16 kHz mono float samples.
     // Throws MediaError when the file cannot be read, and
     // CaptionError::transcriptionFailed when it cannot be converted or its
-    // audio stops before its end.
-    static std::vector<float> loadPCM16kMono(const std::filesystem::path& file);
+    // audio stops before its end; CancellationError once `cancel` fired.
+    static std::vector<float> loadPCM16kMono(const std::filesystem::path& file, const CancelToken& cancel = CancelToken());
 
     // ---- the compute threads ----------------------------------------------
 
@@ -99,8 +99,10 @@ struct WhisperTranscriber {
 
     // What is spoken in the first 30 s of speech of a media file; none when
     // the model is not installed (it is never downloaded here), the speech
-    // is shorter than 1 s or whisper.cpp gives no answer.
-    static std::optional<HeardLanguage> detectLanguage(const std::filesystem::path& url);
+    // is shorter than 1 s or whisper.cpp gives no answer. Cancelling stops it
+    // while it reads the sound and between the model's steps (whisper.cpp
+    // has no abort check inside its detection), with CancellationError.
+    static std::optional<HeardLanguage> detectLanguage(const std::filesystem::path& url, const CancelToken& cancel = CancelToken());
     // The same over 16 kHz mono samples with the installed model's path.
     static std::optional<HeardLanguage> detectLanguage(std::span<const float> samples);
 
@@ -123,8 +125,10 @@ struct WhisperTranscriber {
     static ModelFile expectedModel();
     static void setStandInModel(std::optional<ModelFile> standIn);
     // Language detection with any model file.
-    static std::optional<HeardLanguage> detectLanguageWithModel(const std::filesystem::path& model, const std::filesystem::path& url);
-    static std::optional<HeardLanguage> detectLanguageWithModel(const std::filesystem::path& model, std::span<const float> samples);
+    static std::optional<HeardLanguage> detectLanguageWithModel(const std::filesystem::path& model, const std::filesystem::path& url,
+                                                                const CancelToken& cancel = CancelToken());
+    static std::optional<HeardLanguage> detectLanguageWithModel(const std::filesystem::path& model, std::span<const float> samples,
+                                                                const CancelToken& cancel = CancelToken());
     // The first sample of speech: the start of the first 8000-sample window
     // (ending before the last sample) whose RMS level is above 0.02; else 0.
     static std::size_t speechStart(std::span<const float> samples);

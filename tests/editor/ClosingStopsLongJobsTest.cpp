@@ -1,7 +1,8 @@
 // A closing editor stops its long jobs where they are: a new clip's
-// transcription and face tracking, and transcribing the project again, end
-// soon after the editor closes or goes, on the engines' own checks, and
-// nothing of them reaches the project on disk. The installed engines stop
+// transcription and face tracking, transcribing the project again and
+// reading romanized Hindi again before a translation, end soon after the
+// editor closes or goes, on the engines' own checks, and nothing of them
+// reaches the project on disk. The installed engines stop
 // on the same token: the built-in recognizer mid-run, and Whisper while it
 // still fetches its model.
 
@@ -9,9 +10,11 @@
 
 #include "editor/ClipTranscription.h"
 #include "platform/HandedOver.h"
+#include "platform/Translator.h"
 #include "speech/Transcriber.h"
 #include "speech/WhisperTranscriber.h"
 #include "support/HeldJob.h"
+#include "support/StandInModel.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -25,7 +28,21 @@ namespace {
 
 class ClosingStopsLongJobs : public EditorTest {};
 
-enum class Job { clipSpeech, clipFaces, transcribeAgain };
+// An installed translator that is never reached: the reading before it is
+// what the editor's closing stops.
+class UnreachedTranslator final : public Translator::Backend {
+public:
+    bool installed() const override { return true; }
+    Translator::Status status(const std::string&, const std::string&) const override { return Translator::Status::supported; }
+    void prepare(const std::optional<std::string>&, const std::string&) override {}
+    std::vector<Translator::Response> translate(const std::optional<std::string>&, const std::string&,
+                                                const std::vector<Translator::Request>&) override
+    {
+        return {};
+    }
+};
+
+enum class Job { clipSpeech, clipFaces, transcribeAgain, hindiReading };
 
 struct Case {
     const char* what;
@@ -42,13 +59,20 @@ TEST_F(ClosingStopsLongJobs, AHeldJobEndsWhenTheEditorClosesOrGoes)
         {"a clip's face tracking, the editor gone", Job::clipFaces, true},
         {"transcribing again, the editor closed", Job::transcribeAgain, false},
         {"transcribing again, the editor gone", Job::transcribeAgain, true},
+        {"reading the Hindi to translate it, the editor closed", Job::hindiReading, false},
+        {"reading the Hindi to translate it, the editor gone", Job::hindiReading, true},
     };
+    // Reading the Hindi again needs the speech model and a translator.
+    const StandInModel model(writeModelLookalike(dir.path() / "lookalike.bin"));
+    model.install();
+    Translator::install(std::make_shared<UnreachedTranslator>());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto held = std::make_shared<HeldJob>();
         const bool holdSpeech = c.job != Job::clipFaces;
         auto media = std::make_shared<FakeMedia>();
         Project p = sampleProject(4);
+        if (c.job == Job::hindiReading) p.localeID = "whisper:hinglish";
         media->videos[p.videoPath] = SourceVideoInfo{};
         SourceVideoInfo added;
         added.duration = 3;
@@ -73,12 +97,15 @@ TEST_F(ClosingStopsLongJobs, AHeldJobEndsWhenTheEditorClosesOrGoes)
         ASSERT_TRUE(waitFor([&] { return !model->isLoading(); }));
         if (c.job == Job::transcribeAgain) {
             model->transcribeAgain(TranscriptionEngine::apple, "en_US", "en");
+        } else if (c.job == Job::hindiReading) {
+            model->setCaptionLanguage("english");
         } else {
             model->addClip("/media/added.mov", 0);
             ASSERT_TRUE(waitFor([&] { return model->project().clips && model->project().clips->size() == 2; }));
         }
         ASSERT_TRUE(held->waitRunning());
         const Project atClose = model->project();
+        const std::string statusAtClose = model->translationStatus();
 
         if (c.destroyed)
             model.reset();
@@ -96,11 +123,16 @@ TEST_F(ClosingStopsLongJobs, AHeldJobEndsWhenTheEditorClosesOrGoes)
         EXPECT_EQ(onDisk->videoClips().size(), atClose.videoClips().size());
         EXPECT_EQ(onDisk->localeID, atClose.localeID);
         EXPECT_EQ(onDisk->faceTrack.has_value(), atClose.faceTrack.has_value());
+        EXPECT_EQ(onDisk->translation.has_value(), atClose.translation.has_value());
         if (model) {
             EXPECT_EQ(model->project().words, atClose.words);
+            EXPECT_EQ(model->translationStatus(), statusAtClose);
+            EXPECT_EQ(model->translationError(), std::nullopt) << "a stopped reading told the closed editor of a failure";
+            EXPECT_FALSE(model->translationJob());
         }
         std::filesystem::remove(fileOf(p));
     }
+    Translator::install(nullptr);
 }
 
 // A listening socket that takes connections but never answers: a download

@@ -1,6 +1,7 @@
 #include "editor/VoiceoverWorkflow.h"
 
 #include "EditorFakes.h"
+#include "support/HeldJob.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,8 @@ protected:
     std::unique_ptr<VoiceoverWorkflow> workflow(EditorRig& rig)
     {
         auto recorder = std::make_unique<VoiceRecorder>([m = mic] { return std::make_unique<InjectedSource>(m); });
-        auto transcribe = [this](const std::filesystem::path&, const std::string& locale, double, const std::function<void(double)>& progress) {
+        auto transcribe = [this](const std::filesystem::path&, const std::string& locale, double, const std::function<void(double)>& progress,
+                                const CancelToken&) {
             transcribedLocale = locale;
             progress(0.5);
             if (transcriptionFailure) throw std::runtime_error(*transcriptionFailure);
@@ -232,7 +234,7 @@ TEST_F(VoiceoverWorkflowTest, ATakeBeingFinishedIsDiscardedOrKeptWhole)
         std::promise<void> lengthGate, wordsGate;
         std::shared_future<void> lengthOpen = lengthGate.get_future().share(), wordsOpen = wordsGate.get_future().share();
         auto recorder = std::make_unique<VoiceRecorder>([m = mic] { return std::make_unique<InjectedSource>(m); });
-        auto transcribe = [wordsOpen](const std::filesystem::path&, const std::string&, double, const std::function<void(double)>&) {
+        auto transcribe = [wordsOpen](const std::filesystem::path&, const std::string&, double, const std::function<void(double)>&, const CancelToken&) {
             wordsOpen.wait();
             return std::vector<Word>{word("late", 0, 0.5)};
         };
@@ -271,6 +273,40 @@ TEST_F(VoiceoverWorkflowTest, ATakeBeingFinishedIsDiscardedOrKeptWhole)
         ASSERT_TRUE(stored(rig->project()));
         EXPECT_TRUE(stored(rig->project())->voiceover);
     }
+}
+
+// A closing editor stops the take's transcription where it is: quitting
+// waits for the workflow's worker, so a transcription left running would hold
+// the process up for as long as it runs. The take is kept without words.
+TEST_F(VoiceoverWorkflowTest, ClosingTheEditorStopsTheTakesTranscription)
+{
+    EditorRig rig(thirtySeconds());
+    auto held = std::make_shared<test::HeldJob>();
+    auto recorder = std::make_unique<VoiceRecorder>([m = mic] { return std::make_unique<InjectedSource>(m); });
+    auto transcribe = [held](const std::filesystem::path&, const std::string&, double, const std::function<void(double)>&,
+                             const CancelToken& cancel) {
+        held->run([&] { cancel.throwIfCancelled(); });
+        return std::vector<Word>{word("late", 0, 0.5)};
+    };
+    auto voice = std::make_unique<VoiceoverWorkflow>(*rig, rig.clock, std::move(recorder), transcribe);
+    voice->startVoiceover();
+    rig.clock->advance(3.3);
+    talk(*mic, 1);
+    voice->stopVoiceover();
+    rig.clock->advance(0.05);
+    ASSERT_TRUE(held->waitRunning());
+
+    rig->teardown();
+    EXPECT_TRUE(held->waitEnded()) << "the take's transcription ran on after the editor closed";
+    held->letGo();
+    voice.reset();  // waits for the worker
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(rig->project().voiceover);
+    EXPECT_TRUE(std::filesystem::exists(rig->project().voiceover->path));
+    EXPECT_TRUE(rig->project().voiceover->words.empty());
+    ASSERT_TRUE(stored(rig->project()));
+    ASSERT_TRUE(stored(rig->project())->voiceover);
+    EXPECT_TRUE(stored(rig->project())->voiceover->words.empty());
 }
 
 // Removing a take is one undo step; its file goes only when neither the

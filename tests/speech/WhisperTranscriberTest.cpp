@@ -507,6 +507,20 @@ TEST_F(Whisper, DetectsALanguageFromTheFirstSpeech)
     EXPECT_THROW(WhisperTranscriber::detectLanguageWithModel(tmp / "none.bin", samples), CaptionError);
 }
 
+// A stopped listening goes no further at each of its long steps: reading the
+// sound, and the model's run over it.
+TEST_F(Whisper, ACancelledDetectionStopsAtEachStep)
+{
+    const CancelToken stop;
+    stop.cancel();
+    const auto wav = test::sharedFixture("speech-en-11s.wav");
+    EXPECT_THROW(WhisperTranscriber::loadPCM16kMono(wav, stop), CancellationError);
+    const auto samples = WhisperTranscriber::loadPCM16kMono(wav);
+    EXPECT_THROW(WhisperTranscriber::detectLanguageWithModel(tinyModel, samples, stop), CancellationError);
+    EXPECT_THROW(WhisperTranscriber::detectLanguageWithModel(tinyModel, speechVideo, stop), CancellationError);
+    EXPECT_EQ(test::entryCount(tmp.path()), 0u);
+}
+
 TEST_F(Whisper, DetectionFromAFileNeedsTheInstalledModel)
 {
     // Not installed: no answer, nothing extracted (the file is not even read).

@@ -53,9 +53,11 @@ QString localeName(const std::string& id)
 TranscribeAgainSheet::Machine TranscribeAgainSheet::machine(const AppModel* app)
 {
     Machine m;
-    m.detect = [](const std::string& path) -> std::optional<HeardLanguage> {
+    m.detect = [](const std::string& path, const CancelToken& cancel) -> std::optional<HeardLanguage> {
         try {
-            return WhisperTranscriber::detectLanguage(path);
+            return WhisperTranscriber::detectLanguage(path, cancel);
+        } catch (const CancellationError&) {
+            throw;
         } catch (const std::exception&) {
             return std::nullopt;  // a detection that fails says nothing
         }
@@ -186,8 +188,12 @@ TranscribeAgainSheet::TranscribeAgainSheet(EditorModel& editor, Machine machine,
     buttons->addWidget(transcribe_);
     column->addLayout(buttons);
 
+    connect(this, &QDialog::finished, this, [stop = stopListening_] { stop.cancel(); });
+    connect(&editor_, &EditorModel::closing, this, [stop = stopListening_] { stop.cancel(); });
     start();
 }
+
+TranscribeAgainSheet::~TranscribeAgainSheet() { stopListening_.cancel(); }
 
 void TranscribeAgainSheet::start()
 {
@@ -225,12 +231,17 @@ void TranscribeAgainSheet::listen()
 {
     if (machine_.whisperInstalled && machine_.detect) {
         listening_ = true;
-        // The answer is dropped once the sheet has closed. Reading the whole
-        // video's sound and running the model on it takes long: it goes where
-        // it holds back none of the editor's short loads.
+        // Reading the whole video's sound and running the model on it takes
+        // long: it goes where it holds back none of the editor's short loads,
+        // and stops once the sheet or the editor closes.
         QPointer<TranscribeAgainSheet> self(this);
-        startOn(longJobPool(), [self, detect = machine_.detect, path = editor_.project().videoPath] {
-            auto heard = detect(path);
+        startOn(longJobPool(), [self, detect = machine_.detect, path = editor_.project().videoPath, stop = stopListening_] {
+            std::optional<HeardLanguage> heard;
+            try {
+                heard = detect(path, stop);
+            } catch (const CancellationError&) {
+                return;  // no sheet left to tell
+            }
             postTo(
                 QCoreApplication::instance(),
                 [self, heard = std::move(heard)] {

@@ -7,6 +7,7 @@
 // whose progress and errors the transcript dock shows.
 
 #include "editor/EditorModel.h"
+#include "platform/Cancellation.h"
 #include "speech/HeardLanguage.h"
 #include "speech/TranscriptionEngine.h"
 
@@ -41,12 +42,15 @@ public:
         std::string whisperLanguageID;     // the app's Whisper language
         bool whisperInstalled = false;
         bool checking = false;  // the start-up checks have not ended yet
-        // What is spoken at the start of a file; runs on a worker thread.
-        std::function<std::optional<HeardLanguage>(const std::string& path)> detect;
+        // What is spoken at the start of a file; runs on a worker thread and
+        // throws CancellationError once `cancel` fired.
+        std::function<std::optional<HeardLanguage>(const std::string& path, const CancelToken& cancel)> detect;
     };
     static Machine machine(const AppModel* app);
 
     TranscribeAgainSheet(EditorModel& editor, Machine machine, QWidget* parent = nullptr);
+    // Stops the listening: its answer would have no sheet to go to.
+    ~TranscribeAgainSheet() override;
 
     // The machine as the start-up checks have corrected it: the locale list
     // arrives, the model is found present or missing. The detection is kept.
@@ -80,6 +84,9 @@ private:
     bool chosen_ = false;  // the user picked an engine or a language
     // What was heard before the locale list arrived, chosen from once it does.
     std::optional<HeardLanguage> heardEarly_;
+    // Fired when the sheet closes or goes, or the editor closes: nothing
+    // would take what the listening hears.
+    CancelToken stopListening_;
 
     QToolButton* engines_[2];
     QComboBox* language_;

@@ -9,8 +9,14 @@
 #include "ui/editor/TranscribeAgainSheet.h"
 #include "ui/editor/TranscriptDock.h"
 #include "ui/editor/TranscriptDockHeader.h"
+#include "platform/HandedOver.h"
+#include "support/HeldJob.h"
+#include "support/StandInModel.h"
 #include "support/TestSupport.h"
+#include "support/TestVideos.h"
+#include "support/TinyWhisperModel.h"
 #include "support/Waits.h"
+#include "export/SettingsSandbox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,7 +42,7 @@ TranscribeAgainSheet::Machine machine(bool installed, std::optional<HeardLanguag
     m.locales = {"en_US", "de_DE"};
     m.whisperLanguageID = "en";
     m.whisperInstalled = installed;
-    m.detect = [heard](const std::string&) { return heard; };
+    m.detect = [heard](const std::string&, const CancelToken&) { return heard; };
     return m;
 }
 
@@ -68,7 +74,7 @@ TEST(TranscribeAgainSheet, ListensBesideTheEditorsShortLoadsOnOneCore)
     std::promise<void> release;
     auto listened = std::make_shared<std::atomic<bool>>(false);
     TranscribeAgainSheet::Machine held = machine(true);
-    held.detect = [gate = release.get_future().share(), listened](const std::string&) -> std::optional<HeardLanguage> {
+    held.detect = [gate = release.get_future().share(), listened](const std::string&, const CancelToken&) -> std::optional<HeardLanguage> {
         *listened = true;
         gate.wait();
         return std::nullopt;
@@ -82,6 +88,70 @@ TEST(TranscribeAgainSheet, ListensBesideTheEditorsShortLoadsOnOneCore)
     release.set_value();
     EXPECT_TRUE(read) << "the frame read waited for the listening";
     ASSERT_TRUE(test::waitFor([&] { return !sheet.listening(); }));
+}
+
+// The listening stops where it is once nothing can take its answer: the
+// sheet closed or gone, or the editor closed (as when quitting, which would
+// otherwise wait for it).
+TEST(TranscribeAgainSheet, TheListeningStopsWhenTheSheetOrTheEditorCloses)
+{
+    enum class Closing { sheetClosed, sheetGone, editorClosed };
+    const struct {
+        const char* what;
+        Closing closing;
+    } cases[] = {
+        {"the sheet closed", Closing::sheetClosed},
+        {"the sheet gone", Closing::sheetGone},
+        {"the editor closed", Closing::editorClosed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EditorUiRig rig;
+        auto held = std::make_shared<test::HeldJob>();
+        TranscribeAgainSheet::Machine m = machine(true, HeardLanguage{"de", 0.9, {{"de", 0.9}}});
+        m.detect = [held, heard = *m.detect("", CancelToken())](const std::string&, const CancelToken& cancel) {
+            held->run([&] { cancel.throwIfCancelled(); });
+            return std::optional(heard);
+        };
+        QPointer<TranscribeAgainSheet> sheet = new TranscribeAgainSheet(rig.editor(), m);
+        ASSERT_TRUE(held->waitRunning());
+
+        if (c.closing == Closing::sheetClosed) sheet->reject();
+        if (c.closing == Closing::sheetGone) delete sheet.data();
+        if (c.closing == Closing::editorClosed) rig.editor().teardown();
+        EXPECT_TRUE(held->waitEnded()) << "the listening ran on after " << c.what;
+        held->letGo();
+        ASSERT_TRUE(held->waitEnded());
+        EXPECT_TRUE(longJobPool().waitForDone(test::kHangCapMs));
+        QCoreApplication::processEvents();  // what it sent back, if anything
+        if (sheet) {
+            EXPECT_FALSE(sheet->heard()) << "a stopped listening heard a language";
+            delete sheet.data();
+        }
+    }
+}
+
+// The program's own listening stops on the same signal: it reads no sound,
+// runs no model and says why it ended.
+TEST(TranscribeAgainSheet, TheProgramsListeningTakesTheSheetsStop)
+{
+    test::SettingsSandbox settings;
+    test::TempDir data, tmp;
+    test::ScopedEnv dataHome{"XDG_DATA_HOME", data.path().string()};
+    const auto tiny = data.path() / "tiny.bin", video = data.path() / "spoken.mp4";
+    test::writeTinyWhisperModel(tiny);
+    const test::StandInModel model(tiny);
+    model.install();
+    const auto speech = test::spokenWords(data, "speech", "hello world, this is a test of listening");
+    test::makeMedia(video, "-f lavfi -i color=gray:s=96x64:r=10 -i " + test::shellQuote(speech.string()) +
+                               " -shortest -c:v libx264 -c:a aac");
+    const TranscribeAgainSheet::Machine m = TranscribeAgainSheet::machine(nullptr);
+    ASSERT_TRUE(m.whisperInstalled);
+    const test::ScopedEnv tmpdir{"TMPDIR", tmp.path().string()};
+    const CancelToken stop;
+    stop.cancel();
+    EXPECT_THROW(m.detect(video.string(), stop), CancellationError);
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "the stopped listening left its sound behind";
 }
 
 TEST(TranscribeAgainSheet, PreselectsWhatTheProjectWasMadeWith)

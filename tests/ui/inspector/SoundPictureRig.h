@@ -75,7 +75,7 @@ struct SoundPictureRig : EditorTest {
             s->mic = m;
             return s;
         });
-        auto transcribe = [](const std::filesystem::path&, const std::string&, double, const std::function<void(double)>&) {
+        auto transcribe = [](const std::filesystem::path&, const std::string&, double, const std::function<void(double)>&, const CancelToken&) {
             return std::vector<Word>{word("hi", 0.2, 0.5)};
         };
         jobs = &SoundPictureJobs::install(
