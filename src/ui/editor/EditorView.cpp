@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vt::ui {
 namespace {
@@ -113,7 +114,10 @@ EditorView::EditorView(EditorModel& editor, AppModel* app, QWidget* parent)
     split_->addWidget(column_);
     split_->addWidget(inspectorBox);
     split_->setStretchFactor(0, 1);
-    split_->setSizes({800, 390 + 6});
+    // 390 wide at the usual text size, as much wider as large text is (and
+    // no wider than it may be), so its panels open with the room they had.
+    const int inspectorWidth = std::min(static_cast<int>(std::lround(390.0 * logicalDpiX() / 96)), 500);
+    split_->setSizes({800, inspectorWidth + 6});
     work->addWidget(rail_);
     work->addWidget(split_, 1);
     column->addLayout(work, 1);
