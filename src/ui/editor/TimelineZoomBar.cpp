@@ -42,7 +42,8 @@ public:
 TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget(parent), editor_(editor)
 {
     // 10 at the sides and 8 between the zoom controls where the bar has the
-    // room; on a small screen that room goes before the slider narrows.
+    // room; on a small screen that room gives way along with the slider, so
+    // the times keep their whole width.
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(4);
