@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace vt {
@@ -247,9 +248,33 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     for (const QString& value : {ui::EditorView::statistics(editor), panel->stats()})
         EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "");
     EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
-    // Where the editor has its least width its zoom bar's times still read whole.
-    fits();
-    if (!largeText) EXPECT_EQ(valueMisfit(shell.window, drawn, zoomBar->readout()->fullText(), false).toStdString(), "");
+    // Where the editor has its least width its zoom bar's times still read
+    // whole, whichever panel the inspector shows: each tab, a clip's and a
+    // camera move's.
+    if (largeText) return;
+    const auto inspect = [&](std::optional<TimelineItem> item) {
+        editor.setTimelineSelection(item);
+        editor.setItemInspectorOpen(item.has_value());
+    };
+    struct Shown {
+        std::string name;
+        std::function<void()> open;
+    };
+    std::vector<Shown> shown;
+    for (const auto& [tab, name] : enumCases(InspectorTab{}))
+        shown.push_back({std::string(name) + " tab", [&, tab] {
+                             inspect(std::nullopt);
+                             editor.setInspectorTab(tab);
+                         }});
+    shown.push_back({"clip", [&] { inspect(TimelineItem{TimelineItem::Kind::clip, editor.project().videoClips().front().id}); }});
+    shown.push_back({"camera move", [&] { inspect(TimelineItem{TimelineItem::Kind::motion, editor.addMotion(MotionEffect::Kind::zoomIn, 0)}); }});
+    for (const Shown& s : shown) {
+        SCOPED_TRACE("the inspector shows the " + s.name);
+        s.open();
+        test::settle();
+        EXPECT_LE(view->minimumSizeHint().width(), view->width()) << "the window gives it " << view->width();
+        EXPECT_EQ(valueMisfit(shell.window, test::drawnTexts(shell.window), zoomBar->readout()->fullText(), false).toStdString(), "");
+    }
 }
 
 }  // namespace
