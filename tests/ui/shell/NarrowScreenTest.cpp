@@ -272,6 +272,7 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
         SCOPED_TRACE("the inspector shows the " + s.name);
         s.open();
         test::settle();
+        test::shoot(("inspector-" + s.name).c_str());
         EXPECT_LE(view->minimumSizeHint().width(), view->width()) << "the window gives it " << view->width();
         EXPECT_EQ(valueMisfit(shell.window, test::drawnTexts(shell.window), zoomBar->readout()->fullText(), false).toStdString(), "");
     }
