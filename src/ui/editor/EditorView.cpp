@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vt::ui {
 namespace {
@@ -38,6 +39,8 @@ constexpr std::string_view dockKey = "transcriptDockHeight2";
 constexpr std::string_view timelineKey = "timelineDockHeight2";
 constexpr std::string_view tipsKey = "editorTipsSeen";
 constexpr int maxNameWidth = 360;
+// The inspector's widest, beside the 6 its box keeps from the splitter.
+constexpr int maxInspectorWidth = 500;
 
 }  // namespace
 
@@ -109,11 +112,14 @@ EditorView::EditorView(EditorModel& editor, AppModel* app, QWidget* parent)
     inspectorLayout->addWidget(inspector_);
     // At least 340 wide, wider when large text leaves a panel's rows no room.
     inspectorLayout->addStrut(340);
-    inspectorBox->setMaximumWidth(500 + 6);
+    inspectorBox->setMaximumWidth(maxInspectorWidth + 6);
     split_->addWidget(column_);
     split_->addWidget(inspectorBox);
     split_->setStretchFactor(0, 1);
-    split_->setSizes({800, 390 + 6});
+    // 390 wide at the usual text size, as much wider as large text is (and
+    // no wider than it may be), so its panels open with the room they had.
+    const int inspectorWidth = std::min(static_cast<int>(std::lround(390.0 * logicalDpiX() / 96)), maxInspectorWidth);
+    split_->setSizes({800, inspectorWidth + 6});
     work->addWidget(rail_);
     work->addWidget(split_, 1);
     column->addLayout(work, 1);

@@ -6,6 +6,7 @@
 #include "ui/inspector/CompactButton.h"
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/TimeFormat.h"
+#include "ui/theme/GivingSpace.h"
 #include "ui/theme/Theme.h"
 
 #include <QHBoxLayout>
@@ -40,9 +41,12 @@ public:
 
 TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget(parent), editor_(editor)
 {
+    // 10 at the sides and 8 between the zoom controls where the bar has the
+    // room; on a small screen that room gives way along with the slider, so
+    // the times keep their whole width.
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 0, 10, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
     // Whole where the bar has the room, else shortened with an ellipsis.
     readout_ = kit::elidedLabel(Qt::ElideRight, 11, Theme::ink, this, QFont::Medium);
     readout_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -59,13 +63,18 @@ TimelineZoomBar::TimelineZoomBar(EditorModel& editor, QWidget* parent) : QWidget
     fit_ = new CompactButton(tr("Fit"), CompactButton::Kind::secondary, this);
     fit_->setToolTip(tr("Show the whole video"));
     fit_->setFocusPolicy(Qt::NoFocus);
+    addGivingSpace(*row, 6);
     row->addWidget(readout_);
     row->addStretch(1);
     row->addSpacing(8);
     row->addWidget(out_);
+    addGivingSpace(*row, 4);
     row->addWidget(slider_);
+    addGivingSpace(*row, 4);
     row->addWidget(in_);
+    addGivingSpace(*row, 4);
     row->addWidget(fit_);
+    addGivingSpace(*row, 6);
     connect(out_, &QToolButton::clicked, this, [this] { setZoom(editor_.timelineZoom() / stepFactor); });
     connect(in_, &QToolButton::clicked, this, [this] { setZoom(editor_.timelineZoom() * stepFactor); });
     connect(fit_, &QPushButton::clicked, this, [this] { setZoom(1); });

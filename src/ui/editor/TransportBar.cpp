@@ -5,6 +5,7 @@
 #include "ui/editor/SymbolButton.h"
 #include "ui/editor/TimelineZoomBar.h"
 #include "ui/editor/WaveformScrubber.h"
+#include "ui/theme/GivingSpace.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/SegmentedLook.h"
 
@@ -35,13 +36,30 @@ protected:
     }
 };
 
+// A segment of the view picker: its usual side room where the bar has it,
+// down to a few pixels beside its whole text where the bar is short.
+class SegmentButton : public QPushButton {
+public:
+    static constexpr int leastPadding = 3, usualPadding = 9;
+
+    SegmentButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return QPushButton::sizeHint() + QSize(2 * (usualPadding - leastPadding), 0); }
+    QSize minimumSizeHint() const override { return QPushButton::sizeHint(); }
+};
+
 }  // namespace
 
 TransportBar::TransportBar(EditorModel& editor, QWidget* parent) : QWidget(parent), editor_(editor)
 {
+    // 10 between and at the sides where the bar has the room, less where a
+    // small screen leaves it short, so the zoom bar's times still read whole.
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(10);
+    row->setContentsMargins(4, 8, 4, 8);
+    row->setSpacing(4);
     auto* segments = new QWidget(this);
     segments->setToolTip(tr("Edit the words, see the timed caption lines, or arrange effects on the timeline"));
     segments->setAccessibleName(tr("View"));
@@ -50,7 +68,7 @@ TransportBar::TransportBar(EditorModel& editor, QWidget* parent) : QWidget(paren
     segmentRow->setSpacing(0);
     picker_ = new QButtonGroup(this);
     for (const auto& [mode, raw] : enumCases(TranscriptMode{})) {
-        auto* button = new QPushButton(QString::fromUtf8(raw.data(), static_cast<int>(raw.size())), segments);
+        auto* button = new SegmentButton(QString::fromUtf8(raw.data(), static_cast<int>(raw.size())), segments);
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         QFont f = button->font();
@@ -59,10 +77,10 @@ TransportBar::TransportBar(EditorModel& editor, QWidget* parent) : QWidget(paren
         picker_->addButton(button, static_cast<int>(mode));
         segmentRow->addWidget(button);
     }
-    SegmentedLook::apply(*picker_);
+    SegmentedLook::apply(*picker_, SegmentButton::leastPadding);
     connect(picker_, &QButtonGroup::idClicked, this,
             [this](int id) { editor_.setTranscriptMode(static_cast<TranscriptMode>(id)); });
-    segments->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    segments->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     place_ = new QStackedWidget(this);
     place_->setFixedHeight(30);
     scrubber_ = new WaveformScrubber(editor, place_);
@@ -71,9 +89,13 @@ TransportBar::TransportBar(EditorModel& editor, QWidget* parent) : QWidget(paren
     place_->addWidget(zoomBar_);
     play_ = new PlayButton(this);
     connect(play_, &QToolButton::clicked, this, [this] { editor_.togglePlay(); });
+    addGivingSpace(*row, 6);
     row->addWidget(segments);
+    addGivingSpace(*row, 6);
     row->addWidget(place_, 1);
+    addGivingSpace(*row, 6);
     row->addWidget(play_);
+    addGivingSpace(*row, 6);
     connect(&editor, &EditorModel::transcriptModeChanged, this, &TransportBar::refresh);
     connect(&editor, &EditorModel::isPlayingChanged, this, &TransportBar::refresh);
     refresh();

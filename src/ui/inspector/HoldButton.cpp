@@ -18,14 +18,20 @@ HoldButton::HoldButton(const QString& title, const QString& icon, Binding<bool> 
     f.setPointSizeF(11.5);
     f.setWeight(QFont::Medium);
     setFont(f);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // its label is never squeezed
+    // Its label is never squeezed: only the room beside it gives way where
+    // its row is short.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-// 22 high, taller only when large text needs it.
-QSize HoldButton::sizeHint() const
+// 9 beside the label and 22 high, taller only when large text needs it.
+QSize HoldButton::sizeHint() const { return minimumSizeHint() + QSize(2 * (9 - leastPadding), 0); }
+
+QSize HoldButton::minimumSizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(icon_ + " " + text()) + 18, std::max(22, fontMetrics().height() + 4)};
+    return {fontMetrics().horizontalAdvance(label()) + 2 * leastPadding, std::max(22, fontMetrics().height() + 4)};
 }
+
+QString HoldButton::label() const { return icon_ + " " + text(); }
 
 void HoldButton::mousePressEvent(QMouseEvent* event)
 {
@@ -50,7 +56,7 @@ void HoldButton::paintEvent(QPaintEvent*)
     p.setBrush(held ? QColor(kit::accentFill()) : QColor(kit::faded(kit::ink(), 0.08)));
     p.drawRoundedRect(QRectF(rect()), 6, 6);
     p.setPen(held ? kit::onAccent() : kit::ink());
-    p.drawText(rect().adjusted(9, 0, -9, 0), Qt::AlignCenter, icon_ + " " + text());
+    p.drawText(rect(), Qt::AlignCenter, label());
 }
 
 }  // namespace vt::ui

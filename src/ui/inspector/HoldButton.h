@@ -13,6 +13,7 @@ class HoldButton : public QAbstractButton {
 public:
     HoldButton(const QString& title, const QString& icon, Binding<bool> held, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -20,6 +21,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int leastPadding = 3;
+    QString label() const;
+
     QString icon_;
     Binding<bool> held_;
 };

@@ -36,6 +36,13 @@ QSize InlineButton::sizeHint() const
     return {std::max(style.width(), fontMetrics().horizontalAdvance(text()) + 2 * (9 + 1)), style.height()};
 }
 
+// Where a row lets it narrow, the same room beside its text without the
+// style's least width for a push button.
+QSize InlineButton::minimumSizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(text()) + 2 * (9 + 1), QPushButton::minimumSizeHint().height()};
+}
+
 void InlineButton::paintEvent(QPaintEvent* event)
 {
     // The style would shade a palette tint into a pale gradient that reads

@@ -18,6 +18,7 @@ public:
 
     bool prominent() const { return prominent_; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

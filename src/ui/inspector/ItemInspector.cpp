@@ -9,6 +9,7 @@
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/MenuRow.h"
 #include "ui/inspector/RowDivider.h"
+#include "ui/theme/GivingSpace.h"
 #include "ui/inspector/RowNote.h"
 #include "ui/inspector/SwitchRow.h"
 #include "ui/inspector/TimeFormat.h"
@@ -205,18 +206,28 @@ QWidget* ItemInspector::position()
                                {-1, 1, 5, 0, "", 100, true, true, 0}));
     rows_.zoomNote = new RowNote(QStringLiteral("Zoom in first, then move the picture around."));
     group->addRow(rows_.zoomNote);
+    // 12 at the sides and 8 between where the inspector has the room; in a
+    // narrow one that room gives way and the buttons keep only their own
+    // room beside their labels.
     auto* turns = new QWidget;
-    auto* row = buttonRow(turns, 8, {12, 8, 12, 8});
+    auto* row = buttonRow(turns, 2, {2, 8, 2, 8});
     const auto change = [this](std::function<void(ItemAdjust&)> edit) {
         return [this, edit] { editor_.updateAdjust(item_, edit); };
     };
-    row->addWidget(new InlineButton(QStringLiteral("Rotate Left"), QStringLiteral("\u21BA"), false,
-                                    change([](ItemAdjust& a) { a.turns = ((a.turns + 3) % 4 + 4) % 4; })));
-    row->addWidget(new InlineButton(QStringLiteral("Rotate Right"), QStringLiteral("\u21BB"), false,
-                                    change([](ItemAdjust& a) { a.turns = ((a.turns + 1) % 4 + 4) % 4; })));
-    row->addWidget(new InlineButton(QStringLiteral("Flip"), QStringLiteral("\u21C6"), false,
-                                    change([](ItemAdjust& a) { a.flipped = !a.flipped; })));
+    const QList<InlineButton*> buttons{
+        new InlineButton(QStringLiteral("Rotate Left"), QStringLiteral("\u21BA"), false,
+                         change([](ItemAdjust& a) { a.turns = ((a.turns + 3) % 4 + 4) % 4; })),
+        new InlineButton(QStringLiteral("Rotate Right"), QStringLiteral("\u21BB"), false,
+                         change([](ItemAdjust& a) { a.turns = ((a.turns + 1) % 4 + 4) % 4; })),
+        new InlineButton(QStringLiteral("Flip"), QStringLiteral("\u21C6"), false, change([](ItemAdjust& a) { a.flipped = !a.flipped; }))};
+    addGivingSpace(*row, 10);
+    for (InlineButton* button : buttons) {
+        if (button != buttons.front()) addGivingSpace(*row, 6);
+        button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
+        row->addWidget(button);
+    }
     row->addStretch(1);
+    addGivingSpace(*row, 10);
     group->addRow(turns);
     return group;
 }

@@ -9,6 +9,7 @@
 #include "ui/inspector/MenuButton.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/inspector/ValueRow.h"
+#include "ui/theme/GivingSpace.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -71,6 +72,10 @@ QWidget* ItemInspector::enhance()
     auto* group = new InspectorGroup(QStringLiteral("ENHANCE"), nullptr, body_);
     QHBoxLayout* line = nullptr;
     QWidget* top = paddedRow(line, 8);
+    // 12 at the sides where the inspector has the room; in a narrow one that
+    // room gives way before the filter's name is cut.
+    line->setContentsMargins(4, 8, 4, 8);
+    addGivingSpace(*line, 8);
     auto* auto_ = new InlineButton(enhancing_ ? QStringLiteral("Enhancing\u2026") : QStringLiteral("Auto Enhance"),
                                    QStringLiteral("\u2728"), true, [this] { autoEnhance(); });
     auto_->setObjectName("autoEnhance");
@@ -91,6 +96,7 @@ QWidget* ItemInspector::enhance()
     filter->setObjectName("filter");
     filter->setAutoRaise(true);
     line->addWidget(filter);
+    addGivingSpace(*line, 8);
     group->addRow(top);
     rows_.filter = filter;
     // Shown while a look is chosen.

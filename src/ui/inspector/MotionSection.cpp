@@ -100,12 +100,13 @@ constexpr int kIconGap = 4;
 constexpr int kTileHeight = 48;
 constexpr int kTilePadding = 2;
 // The name's room is the tile less 2 on either side; its ink reaches a
-// little past its advance.
+// little past its advance, into that inset.
 constexpr int kNameInset = 2;
 
-// The narrowest a tile may be: the widest word of any kind's name fits it
-// at the names' one size, so a name wraps between its words and is never
-// shrunk below its neighbours' size.
+// The narrowest a tile may be: the widest word of any kind's name fits its
+// name's room at the names' one size, with a pixel more at either side, so
+// a name wraps between its words and is never shrunk below its neighbours'
+// size, and a row of six still fits a narrow inspector.
 int narrowestTile(const QFont& base)
 {
     const QFontMetricsF metrics(nameFont(base));
@@ -114,7 +115,7 @@ int narrowestTile(const QFont& base)
         for (K kind : *kinds)
             for (const QString& word : name(kind).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 widest = std::max(widest, metrics.horizontalAdvance(word));
-    return int(std::ceil(widest)) + 4 * kNameInset;
+    return int(std::ceil(widest)) + 2 * kNameInset + 2;
 }
 
 // How a kind's name is set in a tile `width` wide: on one line where it

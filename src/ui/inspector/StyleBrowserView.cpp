@@ -246,6 +246,9 @@ QWidget* StyleBrowserView::makeWritingButton()
     parts_.writing->setFlat(true);
     parts_.writing->setCursor(Qt::PointingHandCursor);
     parts_.writing->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+    // As narrow as its row can be, the writing's name shortened: a button
+    // otherwise holds its whole width as its least.
+    parts_.writing->setSizePolicy(QSizePolicy::Preferred, parts_.writing->sizePolicy().verticalPolicy());
     auto* outer = new QVBoxLayout(parts_.writing);
     outer->setContentsMargins(0, 0, 0, 0);
     auto [card, row] = panelRow(12, 10, 7, parts_.writing);

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace vt {
@@ -190,8 +191,8 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     test::settle();
     // With large text on a small screen the editor is squeezed far below
     // its least width, so no count or time can be held to reading whole
-    // there. At the usual text size it is squeezed a little too, and there
-    // the walk still holds every value to reading whole or shortened.
+    // there. At the usual text size it fits even the small screen, in
+    // every view of the dock.
     auto* view = shell.window.findChild<ui::EditorView*>();
     ASSERT_TRUE(view);
     const int least = view->minimumSizeHint().width();
@@ -200,6 +201,13 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
         test::shoot("editor-squeezed");
         GTEST_SKIP() << "the editor needs " << least << " across and the window gives it " << view->width();
     }
+    const auto fits = [&] {
+        if (largeText) return;
+        EXPECT_LE(view->minimumSizeHint().width(), view->width())
+            << "in the " << enumCases(TranscriptMode{})[int(editor.transcriptMode())].second << " view the window gives it "
+            << view->width();
+    };
+    fits();
     std::set<Uuid> all;
     for (const Word& word : editor.transcript()) all.insert(word.id);
     editor.setSelection(all);
@@ -225,6 +233,10 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     test::shoot("editor-long-video");
     editor.updateProject([&](Project& p) { p.sourceDuration = 4; });
     editor.setCurrentTime(0);
+    editor.setTranscriptMode(TranscriptMode::subtitle);
+    test::settle();
+    test::shoot("editor-subtitles");
+    fits();
 
     editor.setTranscriptMode(TranscriptMode::timeline);
     test::settle();
@@ -236,6 +248,34 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     for (const QString& value : {ui::EditorView::statistics(editor), panel->stats()})
         EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "");
     EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
+    // Where the editor has its least width its zoom bar's times still read
+    // whole, whichever panel the inspector shows: each tab, a clip's and a
+    // camera move's.
+    if (largeText) return;
+    const auto inspect = [&](std::optional<TimelineItem> item) {
+        editor.setTimelineSelection(item);
+        editor.setItemInspectorOpen(item.has_value());
+    };
+    struct Shown {
+        std::string name;
+        std::function<void()> open;
+    };
+    std::vector<Shown> shown;
+    for (const auto& [tab, name] : enumCases(InspectorTab{}))
+        shown.push_back({std::string(name) + " tab", [&, tab] {
+                             inspect(std::nullopt);
+                             editor.setInspectorTab(tab);
+                         }});
+    shown.push_back({"clip", [&] { inspect(TimelineItem{TimelineItem::Kind::clip, editor.project().videoClips().front().id}); }});
+    shown.push_back({"camera move", [&] { inspect(TimelineItem{TimelineItem::Kind::motion, editor.addMotion(MotionEffect::Kind::zoomIn, 0)}); }});
+    for (const Shown& s : shown) {
+        SCOPED_TRACE("the inspector shows the " + s.name);
+        s.open();
+        test::settle();
+        test::shoot(("inspector-" + s.name).c_str());
+        EXPECT_LE(view->minimumSizeHint().width(), view->width()) << "the window gives it " << view->width();
+        EXPECT_EQ(valueMisfit(shell.window, test::drawnTexts(shell.window), zoomBar->readout()->fullText(), false).toStdString(), "");
+    }
 }
 
 }  // namespace
