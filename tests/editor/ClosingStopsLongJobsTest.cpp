@@ -14,6 +14,7 @@
 #include "speech/Transcriber.h"
 #include "speech/WhisperTranscriber.h"
 #include "support/HeldJob.h"
+#include "support/SilentTranslator.h"
 #include "support/StandInModel.h"
 
 #include <netinet/in.h>
@@ -27,20 +28,6 @@ namespace vt::test {
 namespace {
 
 class ClosingStopsLongJobs : public EditorTest {};
-
-// An installed translator that is never reached: the reading before it is
-// what the editor's closing stops.
-class UnreachedTranslator final : public Translator::Backend {
-public:
-    bool installed() const override { return true; }
-    Translator::Status status(const std::string&, const std::string&) const override { return Translator::Status::supported; }
-    void prepare(const std::optional<std::string>&, const std::string&) override {}
-    std::vector<Translator::Response> translate(const std::optional<std::string>&, const std::string&,
-                                                const std::vector<Translator::Request>&) override
-    {
-        return {};
-    }
-};
 
 enum class Job { clipSpeech, clipFaces, transcribeAgain, hindiReading };
 
@@ -65,7 +52,7 @@ TEST_F(ClosingStopsLongJobs, AHeldJobEndsWhenTheEditorClosesOrGoes)
     // Reading the Hindi again needs the speech model and a translator.
     const StandInModel model(writeModelLookalike(dir.path() / "lookalike.bin"));
     model.install();
-    Translator::install(std::make_shared<UnreachedTranslator>());
+    Translator::install(std::make_shared<SilentTranslator>());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto held = std::make_shared<HeldJob>();

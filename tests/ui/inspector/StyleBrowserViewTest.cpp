@@ -11,6 +11,7 @@
 #include "ui/inspector/StyleGrid.h"
 #include "ui/inspector/TranslationStatusRow.h"
 #include "platform/Translator.h"
+#include "support/SilentTranslator.h"
 #include "support/Waits.h"
 
 #include <QAbstractButton>
@@ -328,19 +329,6 @@ TEST_F(BrowserTest, CaptionWritingButtonAsksTheOwnerForTheSheet)
     EXPECT_FALSE(asked[2].nativeAvailable);
 }
 
-// A translator that is there but never answers: a started run stays running.
-class SilentTranslator final : public Translator::Backend {
-public:
-    bool installed() const override { return true; }
-    Translator::Status status(const std::string&, const std::string&) const override { return Translator::Status::supported; }
-    void prepare(const std::optional<std::string>&, const std::string&) override {}
-    std::vector<Translator::Response> translate(const std::optional<std::string>&, const std::string&,
-                                                const std::vector<Translator::Request>&) override
-    {
-        return {};
-    }
-};
-
 TEST_F(BrowserTest, TranslationRowFollowsTheEditorAndStartsItsActions)
 {
     rig.editor().updateProject([](Project& p) {
@@ -371,7 +359,7 @@ TEST_F(BrowserTest, TranslationRowFollowsTheEditorAndStartsItsActions)
     EXPECT_EQ(row->text()->text(), QString("You've cut since translating: translate again to match."));
 
     // With a translator the run starts and the row shows its status alone.
-    Translator::install(std::make_shared<SilentTranslator>());
+    Translator::install(std::make_shared<test::SilentTranslator>());
     row->button()->click();
     ASSERT_TRUE(rig.editor().translating());
     EXPECT_EQ(row->text()->text(), QString("Translating to English…"));

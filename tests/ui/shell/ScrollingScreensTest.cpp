@@ -225,6 +225,16 @@ void shootNotches(QAbstractScrollArea& area, const std::string& name, std::initi
 // With VT_WINDOW_SHOTS, the screens as the window on its screen shows them,
 // after one and four notches where their page scrolls, for a person to look
 // at.
+// Lets the window go below the least size the shown screen asks of it and
+// gives it `size`, as a small screen would. True once the window has it.
+bool shrinkWindow(Shell& shell, QSize size)
+{
+    shell.root.setMinimumSize(0, 0);
+    test::settle();  // the window's own least size follows
+    shell.window.resize(size);
+    return test::waitFor([&] { return shell.window.size() == size; });
+}
+
 TEST(ScrollingScreens, WelcomePagesAfterNotchesShots)
 {
     if (!std::getenv("VT_WINDOW_SHOTS")) GTEST_SKIP() << "set VT_WINDOW_SHOTS to save the shots";
@@ -244,10 +254,7 @@ TEST(ScrollingScreens, ANotchMovesEveryPartOfThePageByOneAmount)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
     test::settle();  // the window has fitted itself to its screen
     // As a small screen leaves it: short enough that every page scrolls.
-    shell.root.setMinimumSize(0, 0);
-    test::settle();  // the window's own least size follows
-    shell.window.resize(1024, 560);
-    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == QSize(1024, 560); }));
+    ASSERT_TRUE(shrinkWindow(shell, QSize(1024, 560)));
 
     for (const ScrollingScreen& screen : kScreens) {
         SCOPED_TRACE(screen.name);
@@ -298,10 +305,7 @@ TEST(ScrollingScreens, AScrolledStepDrawsNothingOverTheTitleBar)
     Shell shell;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell.window, test::kHangCapMs));
     test::settle();  // the window has fitted itself to its screen
-    shell.root.setMinimumSize(0, 0);
-    test::settle();  // the window's own least size follows
-    shell.window.resize(1024, 700);
-    ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == QSize(1024, 700); }));
+    ASSERT_TRUE(shrinkWindow(shell, QSize(1024, 700)));
 
     const struct {
         const ScrollingScreen& screen;
