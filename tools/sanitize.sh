@@ -25,7 +25,9 @@ jobs="${VELLUMTIDE_SANITIZE_JOBS:-3}"
 runs=("$@")
 [ ${#runs[@]} -gt 0 ] || runs=(address thread)
 
-bash "$root/tools/setup.sh"
+# clang with its sanitizer runtimes, and llvm-symbolizer for the reports'
+# stacks: a fresh machine has none of them.
+bash "$root/tools/setup.sh" clang libclang-rt-14-dev llvm
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then

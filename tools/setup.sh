@@ -2,6 +2,8 @@
 # Brings a fresh Debian 12 machine to the point where Vellumtide builds:
 # Debian packages, the whisper.cpp source and the bundled fonts. Every step
 # is skipped when its result is already there, so a second run is quick.
+# Further Debian packages a caller builds with (the sanitizers' compiler) may
+# be named as arguments; they are installed the same way.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/.deps"
@@ -23,6 +25,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-noto-color-emoji
   fonts-urw-base35 fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev
+  "$@"
 )
 
 missing=()

@@ -262,7 +262,7 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     };
     std::vector<Shown> shown;
     for (const auto& [tab, name] : enumCases(InspectorTab{}))
-        shown.push_back({std::string(name) + " tab", [&, tab] {
+        shown.push_back({std::string(name) + " tab", [&, tab = tab] {
                              inspect(std::nullopt);
                              editor.setInspectorTab(tab);
                          }});

@@ -415,7 +415,7 @@ std::vector<EditorPage> editorPages()
 {
     std::vector<EditorPage> pages;
     for (const auto& [tab, title] : enumCases(InspectorTab{})) {
-        pages.push_back({"panel-" + std::string(title), [tab](EditorModel& editor) { editor.setInspectorTab(tab); },
+        pages.push_back({"panel-" + std::string(title), [tab = tab](EditorModel& editor) { editor.setInspectorTab(tab); },
                          [](MainWindow& window) { return largestArea(window.findChild<ui::InspectorPanel*>()); }});
     }
     const auto dock = [](MainWindow& window) { return window.rootView()->editorScreen()->dock(); };
