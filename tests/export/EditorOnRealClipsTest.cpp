@@ -13,6 +13,7 @@
 #include "export/ExportAction.h"
 #include "export/Exporter.h"
 #include "FakeExportHost.h"
+#include "platform/MediaProbe.h"
 #include "SettingsSandbox.h"
 #include "support/TestSupport.h"
 #include "support/TestVideos.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace vt::test {
 namespace {
@@ -292,13 +294,28 @@ TEST_F(EditorOnRealClips, AnExportedFadeShowsThePhotoAsFarAsItHasRisenAtEachFram
     const auto out = dir / "out.mp4";
     Exporter::exportVideo(*capture.video, capture.audio.get(), settings, out, {}, CancelToken());
 
+    // Each frame is taken by its own time in the file, not by its place.
     const std::vector<Colour> frames = middleColours(out, 72, 128);
-    ASSERT_GE(frames.size(), 170u);
-    const Colour talkColour = frames[135], photoColour = frames[162];  // 4.5 s; 5.4 s, fully on
-    const std::pair<int, double> shown[] = {{150, 0}, {151, 1 - std::pow(1 - 4.0 / 30, 3)}, {153, 1 - std::pow(1 - 0.4, 3)}};
-    for (auto [frame, share] : shown)
-        EXPECT_NEAR(shareOfTheWay(frames[std::size_t(frame)], talkColour, photoColour), share, 0.06)
-            << "at " << frame / 30.0 << " s";
+    const std::vector<double> times = frameTimes(out);
+    ASSERT_EQ(frames.size(), times.size());
+    auto shownAt = [&](double seconds) -> std::optional<Colour> {
+        for (std::size_t i = 0; i < times.size(); ++i)
+            if (std::abs(times[i] - seconds) < 0.005) return frames[i];
+        return std::nullopt;
+    };
+    const auto talkColour = shownAt(4.5), photoColour = shownAt(5.4);  // 5.4 s: fully on
+    ASSERT_TRUE(talkColour && photoColour);
+    ASSERT_GT(std::hypot((*photoColour)[0] - (*talkColour)[0], (*photoColour)[1] - (*talkColour)[1],
+                         (*photoColour)[2] - (*talkColour)[2]),
+              100)
+        << "the photo never showed";
+    const std::pair<double, double> shown[] = {
+        {5, 0}, {5 + 1.0 / 30, 1 - std::pow(1 - 4.0 / 30, 3)}, {5.1, 1 - std::pow(1 - 0.4, 3)}};
+    for (auto [seconds, share] : shown) {
+        const auto colour = shownAt(seconds);
+        ASSERT_TRUE(colour) << "no frame at " << seconds << " s";
+        EXPECT_NEAR(shareOfTheWay(*colour, *talkColour, *photoColour), share, 0.06) << "at " << seconds << " s";
+    }
 }
 
 TEST(ExportWaitsForCleanup, CancellingWhileWaitingEndsAtOnceWithoutAFile)
