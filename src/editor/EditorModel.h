@@ -213,7 +213,9 @@ public:
     // ---- the render snapshot ---------------------------------------------------
     // A new snapshot of the current project and derived state; changes nothing.
     RenderSnapshot snapshot() const;
-    // Shared with the frame compositor for the life of the editor.
+    // The preview's: shared with the player's frame compositor for the life
+    // of the editor; the snapshot above, with entrances timed for the preview
+    // (see publishSnapshot).
     const std::shared_ptr<RenderState>& renderState() const { return renderState_; }
 
     // ---- timeline placement -----------------------------------------------------

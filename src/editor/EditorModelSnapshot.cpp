@@ -39,7 +39,6 @@ RenderSnapshot EditorModel::snapshot() const
     s.grade = shownGrade(p, showOriginal_, previewLook_);
     if (p.stabilization && p.stabilization->enabled) s.stabilization = stabCorrection_;
     s.transition = p.cutTransition.value_or(CutTransition::none);
-    if (source_ && source_->fps > 0) s.frameSeconds = 1 / source_->fps;
     if (!lanes.overlaysHidden) {
         s.broll = brollPlacements_;
         // The last player rebuild knows the composition track of each video
@@ -68,6 +67,14 @@ RenderSnapshot EditorModel::snapshot() const
 }
 
 // Built outside the lock; the render state holds its lock only for the swap.
-void EditorModel::publishSnapshot() { renderState_->store(snapshot()); }
+// The player draws from this one alone: there an entrance counts each frame
+// to where it gives way, so an item that begins at a paused playhead is seen
+// at once. Every other picture (the export's) draws the rise as it is.
+void EditorModel::publishSnapshot()
+{
+    RenderSnapshot s = snapshot();
+    if (source_ && source_->fps > 0) s.frameSeconds = 1 / source_->fps;
+    renderState_->store(std::move(s));
+}
 
 }  // namespace vt

@@ -58,8 +58,9 @@ struct RenderSnapshot {
     CutTransition transition = CutTransition::none;
     std::vector<BRollPlacement> broll;
     // How long a frame stays on screen; 0 leaves an entrance's rise as
-    // documented in BRollRenderer::presence, so only a snapshot that knows its
-    // source's rate draws an entrance partly on from its first frame.
+    // documented in BRollRenderer::presence. Only the preview's snapshot sets
+    // it, so that an entrance is partly on from its first frame there; a
+    // written file draws the rise as it is.
     double frameSeconds = 0;
     std::map<int, std::string> emojis;      // caption-group index → emoji text
     std::optional<ProgressBar> progressBar;

@@ -1,7 +1,8 @@
 // The open editor on real generated clips, through to the export: the
 // project's video facts come from every clip, each probed once; the audio
-// cleanup reaches a clip added while it is on, and an export waits for a
-// cleanup still running.
+// cleanup reaches a clip added while it is on, an export waits for a
+// cleanup still running, and an entrance is written frame by frame as far
+// as it has got at each frame's own time.
 
 #include "editor/AudioCleanupJobs.h"
 #include "editor/ClipMediaService.h"
@@ -10,20 +11,25 @@
 #include "export/CompositionExportComposer.h"
 #include "export/EditorExportHost.h"
 #include "export/ExportAction.h"
+#include "export/Exporter.h"
 #include "FakeExportHost.h"
+#include "platform/MediaProbe.h"
 #include "SettingsSandbox.h"
 #include "support/TestSupport.h"
 #include "support/TestVideos.h"
 #include "support/Waits.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace vt::test {
 namespace {
@@ -107,6 +113,38 @@ std::vector<float> samples(const TempDir& dir, const std::filesystem::path& file
     std::vector<float> out(bytes.size() / sizeof(float));
     std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
     return out;
+}
+
+using Colour = std::array<double, 3>;
+
+// The mean colour of the middle quarter of every frame of a `w` by `h`
+// video, as decoded.
+std::vector<Colour> middleColours(const std::filesystem::path& video, int w, int h)
+{
+    const std::string raw = commandOutput("ffmpeg -v error -i " + shellQuote(video.string()) + " -f rawvideo -pix_fmt rgb24 -");
+    const std::size_t frame = std::size_t(w) * std::size_t(h) * 3;
+    std::vector<Colour> colours;
+    for (std::size_t at = 0; at + frame <= raw.size(); at += frame) {
+        Colour sum{};
+        for (int y = h / 4; y < 3 * h / 4; ++y)
+            for (int x = w / 4; x < 3 * w / 4; ++x)
+                for (std::size_t c = 0; c < 3; ++c)
+                    sum[c] += static_cast<unsigned char>(raw[at + std::size_t(y * w + x) * 3 + c]);
+        for (double& channel : sum) channel /= double(w / 2) * double(h / 2);
+        colours.push_back(sum);
+    }
+    return colours;
+}
+
+// Where `c` lies on the way from colour `from` (0) to colour `to` (1).
+double shareOfTheWay(const Colour& c, const Colour& from, const Colour& to)
+{
+    double along = 0, length = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        along += (c[i] - from[i]) * (to[i] - from[i]);
+        length += (to[i] - from[i]) * (to[i] - from[i]);
+    }
+    return along / length;
 }
 
 double rms(const std::vector<float>& x)
@@ -224,6 +262,60 @@ TEST_F(EditorOnRealClips, AnExportStartedAsCleanupIsSwitchedOnCarriesTheCleanedV
     const double exported = rms(samples(dir, out));
     ASSERT_GT(cleaned, 4 * raw) << "the cleanup brings the quiet voice up";
     EXPECT_NEAR(exported / cleaned, 1.0, 0.3) << "exported " << exported << ", cleaned " << cleaned << ", raw " << raw;
+}
+
+// A flat yellow photo fading in over a flat blue 30 fps talk from 5 s: the
+// file shows, at each frame, as much of the photo as the fade has risen by
+// that frame's own time (presence (t - start) x 4, dissolved in as
+// 1 - (1 - presence)^3): none at 5 s, 0.784 at 5.1 s, where the presence is 0.4.
+TEST_F(EditorOnRealClips, AnExportedFadeShowsThePhotoAsFarAsItHasRisenAtEachFrame)
+{
+    const auto talk = makeMedia(dir / "blue.mp4", "-f lavfi -i color=c=0x2846be:s=72x128:r=30:d=6 "
+                                                  "-c:v libx264 -preset ultrafast -pix_fmt yuv420p");
+    QImage yellow(36, 64, QImage::Format_RGB32);
+    yellow.fill(QColor(210, 180, 50));
+    const auto photoFile = dir / "yellow.png";
+    ASSERT_TRUE(yellow.save(QString::fromStdString(photoFile.string())));
+    Project project = projectOf({clipOf(talk, 6)});
+    BRoll photo;
+    photo.path = photoFile.string();
+    photo.name = "yellow";
+    photo.isImage = true;
+    photo.entrance = BRollEntrance::fade;
+    photo.start = 5.0;
+    photo.length = 0.5;
+    project.brolls = std::vector<BRoll>{photo};
+    auto editor = open(project);
+    ASSERT_TRUE(editor->source());
+
+    EditorExportHost host(*editor, std::make_shared<CompositionExportComposer>());
+    ExportCapture capture = host.capture(false);
+    const ExportSettings::Resolved settings{{72, 128}, 30, 2, VideoCodec::h264, false, "128p"};
+    const auto out = dir / "out.mp4";
+    Exporter::exportVideo(*capture.video, capture.audio.get(), settings, out, {}, CancelToken());
+
+    // Each frame is taken by its own time in the file, not by its place.
+    const std::vector<Colour> frames = middleColours(out, 72, 128);
+    const std::vector<double> times = frameTimes(out);
+    ASSERT_EQ(frames.size(), times.size());
+    auto shownAt = [&](double seconds) -> std::optional<Colour> {
+        for (std::size_t i = 0; i < times.size(); ++i)
+            if (std::abs(times[i] - seconds) < 0.005) return frames[i];
+        return std::nullopt;
+    };
+    const auto talkColour = shownAt(4.5), photoColour = shownAt(5.4);  // 5.4 s: fully on
+    ASSERT_TRUE(talkColour && photoColour);
+    ASSERT_GT(std::hypot((*photoColour)[0] - (*talkColour)[0], (*photoColour)[1] - (*talkColour)[1],
+                         (*photoColour)[2] - (*talkColour)[2]),
+              100)
+        << "the photo never showed";
+    const std::pair<double, double> shown[] = {
+        {5, 0}, {5 + 1.0 / 30, 1 - std::pow(1 - 4.0 / 30, 3)}, {5.1, 1 - std::pow(1 - 0.4, 3)}};
+    for (auto [seconds, share] : shown) {
+        const auto colour = shownAt(seconds);
+        ASSERT_TRUE(colour) << "no frame at " << seconds << " s";
+        EXPECT_NEAR(shareOfTheWay(*colour, *talkColour, *photoColour), share, 0.06) << "at " << seconds << " s";
+    }
 }
 
 TEST(ExportWaitsForCleanup, CancellingWhileWaitingEndsAtOnceWithoutAFile)

@@ -33,11 +33,13 @@ inline nlohmann::json streamOf(const nlohmann::json& probed, const std::string& 
     return nullptr;
 }
 
-// Presentation times (seconds) of the key frames of the first video stream.
-inline std::vector<double> keyFrameTimes(const std::filesystem::path& file)
+// Presentation times (seconds) of the frames of the first video stream, in
+// the order they are shown; with `keysOnly`, of its key frames alone.
+inline std::vector<double> frameTimes(const std::filesystem::path& file, bool keysOnly = false)
 {
-    std::string out = commandOutput("ffprobe -v error -select_streams v:0 -skip_frame nokey -of csv=p=0 "
-                                    "-show_entries frame=pts_time " + shellQuote(file.string()) + " 2>/dev/null");
+    std::string out = commandOutput(std::string("ffprobe -v error -select_streams v:0 ") +
+                                    (keysOnly ? "-skip_frame nokey " : "") + "-of csv=p=0 -show_entries frame=pts_time " +
+                                    shellQuote(file.string()) + " 2>/dev/null");
     std::vector<double> times;
     std::size_t pos = 0;
     while (pos < out.size()) {
@@ -49,6 +51,8 @@ inline std::vector<double> keyFrameTimes(const std::filesystem::path& file)
     }
     return times;
 }
+
+inline std::vector<double> keyFrameTimes(const std::filesystem::path& file) { return frameTimes(file, true); }
 
 // How far one track of a file runs ahead of another in file order, in
 // seconds: reading the packets by their place in the file, the most that
