@@ -14,7 +14,6 @@
 #include "ui/inspector/ValueRow.h"
 
 #include <QComboBox>
-#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
@@ -147,13 +146,8 @@ TEST(RebuiltControls, ASliderAtTheEndOfItsScrolledPanelStaysUnderThePointer)
     EditorModel& editor = test::openTalk(shell, 20);
     shell.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
-    QImage still(320, 180, QImage::Format_RGB32);
-    still.fill(QColor(40, 120, 140));
-    const std::string photo = (shell.home.dir / "still.png").string();
-    ASSERT_TRUE(still.save(QString::fromStdString(photo)));
-    editor.addOverlay(photo, 5);
+    ASSERT_TRUE(test::addStillOverlay(shell, editor, 5));
     test::settle();
-    ASSERT_TRUE(editor.project().brolls && !editor.project().brolls->empty());
     const TimelineItem clip{TimelineItem::Kind::clip, editor.project().videoClips().front().id};
     const TimelineItem overlay{TimelineItem::Kind::overlay, editor.project().brolls->front().id};
     GradeActions& grade = SoundPictureJobs::of(editor).grade();
@@ -291,11 +285,7 @@ TEST(RebuiltControls, TheBRollListsPickersKeepTheKeyboardFromOneChoiceToTheNext)
     EditorModel& editor = test::openTalk(shell, 20, InspectorTab::broll);
     shell.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
-    QImage still(320, 180, QImage::Format_RGB32);
-    still.fill(QColor(40, 120, 140));
-    const std::string photo = (shell.home.dir / "still.png").string();
-    ASSERT_TRUE(still.save(QString::fromStdString(photo)));
-    editor.addOverlay(photo, 5);
+    ASSERT_TRUE(test::addStillOverlay(shell, editor, 5));
     editor.updateProject([](Project& p) { p.brolls->front().layout = BRollLayout::full; });
     editor.visualChanged();
     const auto shownRow = [&]() -> ui::BRollRow* {
