@@ -159,16 +159,19 @@ QString valueMisfit(QWidget& window, const QList<test::DrawnText>& drawn, const 
 
 // How the zoom bar gives way where it is short of room: its slider is 110
 // across wherever the bar has that room, narrower only while the room
-// beside it is at its least (the row's spacing and the spacer's 8), and its
-// times read whole until the slider is at its narrowest.
+// beside it is at its least (the row's spacing and the spacer's 8), gone
+// only where the bar cannot hold it at its least, and its times read whole
+// while it shows.
 QString zoomBarMisfit(QWidget& window, const QList<test::DrawnText>& drawn, ui::TimelineZoomBar& bar)
 {
     const QSlider& slider = *bar.slider();
     const int room = bar.zoomOut()->x() - bar.readout()->geometry().right() - 1;
     const int least = bar.layout()->spacing() + 8;
-    if (slider.width() < 110 && room > least)
+    if (slider.isHidden() && room - least >= slider.minimumWidth() + bar.layout()->spacing())
+        return QStringLiteral("the slider is gone with %1 beside the times, room for it at its least").arg(room);
+    if (!slider.isHidden() && slider.width() < 110 && room > least)
         return QStringLiteral("the slider is %1 across with %2 beside it, more than the least %3").arg(slider.width()).arg(room).arg(least);
-    return valueMisfit(window, drawn, bar.readout()->fullText(), slider.width() <= slider.minimumWidth());
+    return valueMisfit(window, drawn, bar.readout()->fullText(), slider.isHidden());
 }
 
 // The editor's counts and times (the header's length, words and look, the
@@ -250,7 +253,9 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
     // Where the editor has its least width its zoom bar's times still read
     // whole, whichever panel the inspector shows: each tab, a clip's and a
-    // camera move's.
+    // camera move's. A photo listed in the B-roll tab widens the panel past
+    // what the editor's least leaves it (its layout, fade and slow zoom
+    // row): there the zoom bar's slider gives way and its times read whole.
     if (largeText) return;
     const auto inspect = [&](std::optional<TimelineItem> item) {
         editor.setTimelineSelection(item);
@@ -259,6 +264,7 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     struct Shown {
         std::string name;
         std::function<void()> open;
+        bool leastFits = true;  // the editor's least width fits the window
     };
     std::vector<Shown> shown;
     for (const auto& [tab, name] : enumCases(InspectorTab{}))
@@ -266,15 +272,29 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
                              inspect(std::nullopt);
                              editor.setInspectorTab(tab);
                          }});
-    shown.push_back({"clip", [&] { inspect(TimelineItem{TimelineItem::Kind::clip, editor.project().videoClips().front().id}); }});
+    const auto inspectClip = [&] { inspect(TimelineItem{TimelineItem::Kind::clip, editor.project().videoClips().front().id}); };
+    shown.push_back({"clip", inspectClip});
     shown.push_back({"camera move", [&] { inspect(TimelineItem{TimelineItem::Kind::motion, editor.addMotion(MotionEffect::Kind::zoomIn, 0)}); }});
+    const auto listPhoto = [&] {
+        inspect(std::nullopt);
+        ASSERT_TRUE(test::addStillOverlay(shell, editor, 1));
+        editor.setInspectorTab(InspectorTab::broll);
+    };
+    shown.push_back({"B-roll tab with a photo listed", listPhoto, false});
+    // And back on a narrower panel, the slider shows again.
+    shown.push_back({"clip after the photo", inspectClip});
     for (const Shown& s : shown) {
         SCOPED_TRACE("the inspector shows the " + s.name);
         s.open();
         test::settle();
         test::shoot(("inspector-" + s.name).c_str());
-        EXPECT_LE(view->minimumSizeHint().width(), view->width()) << "the window gives it " << view->width();
-        EXPECT_EQ(valueMisfit(shell.window, test::drawnTexts(shell.window), zoomBar->readout()->fullText(), false).toStdString(), "");
+        const bool least = view->minimumSizeHint().width() <= view->width();
+        if (s.leastFits) EXPECT_TRUE(least) << "the editor needs " << view->minimumSizeHint().width() << ", the window gives it " << view->width();
+        drawn = test::drawnTexts(shell.window);
+        EXPECT_EQ(valueMisfit(shell.window, drawn, zoomBar->readout()->fullText(), false).toStdString(), "");
+        EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
+        // The slider gives way only where the editor is short of its least.
+        if (least) EXPECT_TRUE(zoomBar->slider()->isVisible());
     }
 }
 
