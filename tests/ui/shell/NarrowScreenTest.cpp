@@ -202,6 +202,13 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     const bool largeText = qEnvironmentVariableIntValue("QT_FONT_DPI") > 96;
     if (largeText && least > view->width()) {
         test::shoot("editor-squeezed");
+        // Even there the zoom bar's slider gives way before its times.
+        editor.setTranscriptMode(TranscriptMode::timeline);
+        test::settle();
+        test::shoot("editor-squeezed-timeline");
+        auto* zoomBar = shell.window.findChild<ui::TimelineZoomBar*>();
+        ASSERT_TRUE(zoomBar);
+        EXPECT_EQ(zoomBarMisfit(shell.window, test::drawnTexts(shell.window), *zoomBar).toStdString(), "");
         GTEST_SKIP() << "the editor needs " << least << " across and the window gives it " << view->width();
     }
     const auto fits = [&] {
@@ -251,11 +258,10 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     for (const QString& value : {ui::EditorView::statistics(editor), panel->stats()})
         EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "");
     EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
-    // Where the editor has its least width its zoom bar's times still read
-    // whole, whichever panel the inspector shows: each tab, a clip's and a
-    // camera move's. A photo listed in the B-roll tab widens the panel past
-    // what the editor's least leaves it (its layout, fade and slow zoom
-    // row): there the zoom bar's slider gives way and its times read whole.
+    // The editor keeps its least width, and its zoom bar's slider and whole
+    // times, whichever panel the inspector shows: each tab, a clip's, a
+    // camera move's and the B-roll tab with a photo listed (its layout,
+    // entrance and slow zoom row).
     if (largeText) return;
     const auto inspect = [&](std::optional<TimelineItem> item) {
         editor.setTimelineSelection(item);
@@ -264,7 +270,6 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     struct Shown {
         std::string name;
         std::function<void()> open;
-        bool leastFits = true;  // the editor's least width fits the window
     };
     std::vector<Shown> shown;
     for (const auto& [tab, name] : enumCases(InspectorTab{}))
@@ -272,29 +277,22 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
                              inspect(std::nullopt);
                              editor.setInspectorTab(tab);
                          }});
-    const auto inspectClip = [&] { inspect(TimelineItem{TimelineItem::Kind::clip, editor.project().videoClips().front().id}); };
-    shown.push_back({"clip", inspectClip});
+    shown.push_back({"clip", [&] { inspect(TimelineItem{TimelineItem::Kind::clip, editor.project().videoClips().front().id}); }});
     shown.push_back({"camera move", [&] { inspect(TimelineItem{TimelineItem::Kind::motion, editor.addMotion(MotionEffect::Kind::zoomIn, 0)}); }});
-    const auto listPhoto = [&] {
-        inspect(std::nullopt);
-        ASSERT_TRUE(test::addStillOverlay(shell, editor, 1));
-        editor.setInspectorTab(InspectorTab::broll);
-    };
-    shown.push_back({"B-roll tab with a photo listed", listPhoto, false});
-    // And back on a narrower panel, the slider shows again.
-    shown.push_back({"clip after the photo", inspectClip});
+    shown.push_back({"B-roll tab with a photo listed", [&] {
+                         inspect(std::nullopt);
+                         ASSERT_TRUE(test::addStillOverlay(shell, editor, 1));
+                         editor.setInspectorTab(InspectorTab::broll);
+                     }});
     for (const Shown& s : shown) {
         SCOPED_TRACE("the inspector shows the " + s.name);
         s.open();
         test::settle();
         test::shoot(("inspector-" + s.name).c_str());
-        const bool least = view->minimumSizeHint().width() <= view->width();
-        if (s.leastFits) EXPECT_TRUE(least) << "the editor needs " << view->minimumSizeHint().width() << ", the window gives it " << view->width();
+        EXPECT_LE(view->minimumSizeHint().width(), view->width()) << "the window gives it " << view->width();
         drawn = test::drawnTexts(shell.window);
-        EXPECT_EQ(valueMisfit(shell.window, drawn, zoomBar->readout()->fullText(), false).toStdString(), "");
+        EXPECT_TRUE(zoomBar->slider()->isVisible());
         EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
-        // The slider gives way only where the editor is short of its least.
-        if (least) EXPECT_TRUE(zoomBar->slider()->isVisible());
     }
 }
 
