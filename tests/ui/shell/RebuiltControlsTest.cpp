@@ -232,6 +232,9 @@ TEST(RebuiltControls, ASliderAtTheEndOfItsScrolledPanelStaysUnderThePointer)
         for (std::size_t i = 0; i < c.after.size(); ++i) {
             const std::string step = "notch " + std::to_string(i + 1);
             test::turnWheelAt(shell.window, pointer, c.notch);
+            // A row inside the Enhance tab's sections passes its change up
+            // the nested layouts one level a round: settle them all.
+            test::settle();
             EXPECT_NEAR(c.value.get(), c.after[i], 1e-6) << step;
             EXPECT_EQ(slider->mapTo(&shell.window, QPoint()).y(), place.y())
                 << step << ": the slider moved from under the pointer";
