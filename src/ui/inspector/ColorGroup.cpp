@@ -12,7 +12,6 @@
 #include "ui/inspector/KitText.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/inspector/ValueRow.h"
-#include "ui/theme/KeptRoom.h"
 #include "ui/theme/Theme.h"
 
 #include <QHBoxLayout>
@@ -314,9 +313,6 @@ QWidget* ColorGroup::buildSection(const QString& title, const QString& icon, con
     s.reset = new InlineButton(QStringLiteral("Reset ") + title, {}, false, [this, fields] { grade_.resetGrade(fields); }, s.resetRow);
     line->addWidget(s.reset);
     s.section->addRow(s.resetRow);
-    // Shown while a slider of the section is off its default; hidden, it
-    // keeps its room.
-    keepRoomWhenHidden(*s.resetRow);
     parts_.sections.push_back(s);
     return s.section;
 }

@@ -10,7 +10,6 @@
 #include "ui/inspector/MenuRow.h"
 #include "ui/inspector/RowDivider.h"
 #include "ui/theme/GivingSpace.h"
-#include "ui/theme/KeptRoom.h"
 #include "ui/inspector/RowNote.h"
 #include "ui/inspector/SwitchRow.h"
 #include "ui/inspector/TimeFormat.h"
@@ -206,7 +205,6 @@ QWidget* ItemInspector::position()
     group->addRow(new ValueRow(QStringLiteral("Down \u2195 Up"), binding(&ItemAdjust::panY),
                                {-1, 1, 5, 0, "", 100, true, true, 0}));
     rows_.zoomNote = new RowNote(QStringLiteral("Zoom in first, then move the picture around."));
-    keepRoomWhenHidden(*rows_.zoomNote);
     group->addRow(rows_.zoomNote);
     // 12 at the sides and 8 between where the inspector has the room; in a
     // narrow one that room gives way and the buttons keep only their own
@@ -300,7 +298,11 @@ QWidget* ItemInspector::actions()
         editor_.updateAdjust(item_, [](ItemAdjust& a) { a = ItemAdjust{}; });
     });
     rows_.resetAll->setToolTip(QStringLiteral("Back to how it was recorded"));
-    keepRoomWhenHidden(*rows_.resetAll);
+    // Hidden, it keeps its room: the panel scrolled to its end does not
+    // shift under the pointer as a slider above crosses its default.
+    QSizePolicy keep = rows_.resetAll->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    rows_.resetAll->setSizePolicy(keep);
     line->addWidget(rows_.resetAll);
     line->addStretch(1);
     if (item_.kind == TimelineItem::Kind::overlay)

@@ -51,9 +51,7 @@ private:
         bool enhancing = false;
         friend bool operator==(const Shape&, const Shape&) = default;
     };
-    // The rows that come and go with the values. Those a slider's value
-    // shows or hides keep their room while hidden; the filter's strength
-    // comes and goes with the look chosen in its menu.
+    // The rows that come and go with the values.
     struct ValueShown {
         QToolButton* filter = nullptr;
         std::vector<QWidget*> filterStrength;  // its divider and its row

@@ -10,7 +10,6 @@
 #include "ui/inspector/RowDivider.h"
 #include "ui/inspector/ValueRow.h"
 #include "ui/theme/GivingSpace.h"
-#include "ui/theme/KeptRoom.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -112,7 +111,7 @@ QWidget* ItemInspector::enhance()
         group->addRow(new ValueRow(QString::fromLatin1(s.title), binding(s.key),
                                    {s.lower, 1, 1, 0, "", 100, true, s.lower < 0, 0}));
     }
-    // Shown while the grade differs from the default; hidden, it keeps its room.
+    // Shown while the grade differs from the default.
     auto* divider = new RowDivider;
     group->addRow(divider);
     QWidget* reset = paddedRow(line, 6);
@@ -122,7 +121,6 @@ QWidget* ItemInspector::enhance()
     }));
     group->addRow(reset);
     rows_.colorReset = {divider, reset};
-    for (QWidget* row : rows_.colorReset) keepRoomWhenHidden(*row);
     return group;
 }
 

@@ -240,6 +240,12 @@ TEST(RebuiltControls, ASliderAtTheEndOfItsScrolledPanelStaysUnderThePointer)
                 << step << ": the slider moved from under the pointer";
         }
         test::shoot(c.shot);
+        // Scrolled back up, the panel gives back the room it held below.
+        bar.setValue(0);
+        test::settle();
+        const QWidget& content = *panel->widget();
+        const int needed = content.hasHeightForWidth() ? content.heightForWidth(content.width()) : content.minimumSizeHint().height();
+        EXPECT_EQ(content.height(), std::max(needed, panel->viewport()->height())) << "the room held below the panel's end stays";
     }
 }
 
