@@ -22,7 +22,8 @@ namespace {
 
 // Asks for the slider's full 110 across, so the bar's spare room goes to the
 // spacer only once the slider has it; where the bar is short of room the
-// slider narrows to its least before the times are shortened.
+// slider narrows to its least, and where even that would cut the times it
+// gives way altogether (the buttons beside it zoom all the same).
 class ZoomSlider : public QSlider {
 public:
     static constexpr int fullWidth = 110, leastWidth = 48;
@@ -101,8 +102,29 @@ void TimelineZoomBar::refresh()
     // Reflect the zoom without writing it back through the slider.
     const QSignalBlocker block(slider_);
     slider_->setValue(static_cast<int>(std::lround(position(zoom) * sliderSteps)));
+    fitSlider();  // longer times need more room
 }
 
 void TimelineZoomBar::paintEvent(QPaintEvent*) { paintScrubberBackground(*this); }
+
+void TimelineZoomBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitSlider();
+}
+
+QSize TimelineZoomBar::minimumSizeHint() const
+{
+    // Hidden, the slider takes neither its width nor the spacing before it.
+    QSize least = QWidget::minimumSizeHint();
+    if (slider_->isHidden()) least.rwidth() += slider_->minimumWidth() + layout()->spacing();
+    return least;
+}
+
+void TimelineZoomBar::fitSlider()
+{
+    const bool fits = width() >= minimumSizeHint().width();
+    if (slider_->isHidden() == fits) slider_->setVisible(fits);
+}
 
 }  // namespace vt::ui

@@ -38,8 +38,13 @@ public:
     QSlider* slider() const { return slider_; }
     QPushButton* fit() const { return fit_; }
 
+    // With the slider at its least, even while it gives way: the editor
+    // still asks for it, so the panels beside make room for it where they can.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     EditorModel& editor_;
@@ -50,6 +55,9 @@ private:
     QPushButton* fit_;
     void setZoom(double zoom);
     void refresh();
+    // Shows the slider where the bar holds it at its least beside whole
+    // times, and lets it give way where the bar is given less.
+    void fitSlider();
 };
 
 }  // namespace vt::ui

@@ -6,7 +6,7 @@
 #include "captions/presets/StylePresets.h"
 #include "ui/home/AIStatusButton.h"
 #include "ui/home/ContinueCard.h"
-#include "ui/home/FoldingRow.h"
+#include "ui/theme/FoldingRow.h"
 #include "ui/theme/FileRevealer.h"
 #include "ui/home/ScreenTitleBar.h"
 #include "ui/home/ScrollingPage.h"

@@ -5,6 +5,7 @@
 #include "model/TimeFormat.h"
 #include "ui/inspector/KitColors.h"
 #include "ui/inspector/KitText.h"
+#include "ui/theme/FoldingRow.h"
 #include "ui/theme/Theme.h"
 
 #include <QCheckBox>
@@ -181,24 +182,32 @@ QWidget* BRollRow::buildFirstLine()
 
 QWidget* BRollRow::buildSecondLine()
 {
+    // The switch sits at the end of the pickers' line where the row holds
+    // both, and below them where a narrow inspector does not, so the panel
+    // never asks the editor for more than the pickers' width.
     auto* line = new QWidget(this);
-    auto* row = new QHBoxLayout(line);
+    auto* row = new FoldingRow(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    parts_.layout = picker(QStringLiteral("Layout"), item_.layout, line);
+    auto* pickers = new QWidget(line);
+    auto* pair = new QHBoxLayout(pickers);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(8);
+    parts_.layout = picker(QStringLiteral("Layout"), item_.layout, pickers);
     connect(parts_.layout, &QComboBox::activated, this, [this](int index) {
         const auto value = static_cast<BRollLayout>(parts_.layout->itemData(index).toInt());
         write([value](BRoll& b) { b.layout = value; });
     });
-    parts_.entrance = picker(QStringLiteral("Entrance"), item_.entrance, line);
+    parts_.entrance = picker(QStringLiteral("Entrance"), item_.entrance, pickers);
     connect(parts_.entrance, &QComboBox::activated, this, [this](int index) {
         const auto value = static_cast<BRollEntrance>(parts_.entrance->itemData(index).toInt());
         write([value](BRoll& b) { b.entrance = value; });
     });
-    row->addWidget(parts_.layout);
-    row->addWidget(parts_.entrance);
+    pair->addWidget(parts_.layout);
+    pair->addWidget(parts_.entrance);
+    pair->addStretch(1);
+    row->addWidget(pickers, 1);
     if (item_.isImage) {
-        row->addStretch(1);
         parts_.kenBurns = new QCheckBox(QStringLiteral("Ken Burns"), line);
         QFont f = parts_.kenBurns->font();
         f.setPointSizeF(11.5);
@@ -206,9 +215,7 @@ QWidget* BRollRow::buildSecondLine()
         parts_.kenBurns->setToolTip(QStringLiteral("Slow zoom on the photo"));
         parts_.kenBurns->setChecked(item_.kenBurns);
         connect(parts_.kenBurns, &QCheckBox::toggled, this, [this](bool on) { write([on](BRoll& b) { b.kenBurns = on; }); });
-        row->addWidget(parts_.kenBurns);
-    } else {
-        row->addStretch(1);
+        row->addWidget(parts_.kenBurns, 0, Qt::AlignLeft);
     }
     return line;
 }

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace vt::ui {
 namespace {
@@ -26,9 +29,19 @@ QAbstractScrollArea* scrollerAround(QWidget* control)
     return nullptr;
 }
 
+// What `panel` scrolls; none unless it scrolls one widget.
+QWidget* contentOf(QAbstractScrollArea& panel)
+{
+    auto* area = qobject_cast<QScrollArea*>(&panel);
+    return area ? area->widget() : nullptr;
+}
+
 }  // namespace
 
-PanelWheel::PanelWheel(QAbstractScrollArea& panel) : QObject(&panel), panel_(panel) {}
+PanelWheel::PanelWheel(QAbstractScrollArea& panel) : QObject(&panel), panel_(panel)
+{
+    connect(panel.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { release(false); });
+}
 
 void PanelWheel::guard(QAbstractScrollArea& panel)
 {
@@ -62,9 +75,21 @@ bool PanelWheel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Polish:
         if (isValueControl(watched)) static_cast<QWidget*>(watched)->setFocusPolicy(Qt::StrongFocus);
         break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+        if (isValueControl(watched)) holdShown();
+        break;
+    case QEvent::Resize:
+        // A view of another height shows another part: nothing to hold.
+        if (watched == panel_.viewport()) release(true);
+        break;
     case QEvent::Wheel: {
         auto* control = static_cast<QWidget*>(watched);
-        if (!isValueControl(control) || hasFocusWithin(*control)) break;
+        if (!isValueControl(control)) break;
+        if (hasFocusWithin(*control)) {
+            holdShown();
+            break;
+        }
         QAbstractScrollArea* area = scrollerAround(control);
         if (!area) area = &panel_;
         event->ignore();
@@ -74,6 +99,24 @@ bool PanelWheel::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return false;
+}
+
+void PanelWheel::holdShown()
+{
+    QWidget* content = contentOf(panel_);
+    if (!content) return;
+    if (held_ == 0) ownLeast_ = content->minimumHeight();
+    held_ = panel_.verticalScrollBar()->value() + panel_.viewport()->height();
+    content->setMinimumHeight(std::max(held_, ownLeast_));
+}
+
+void PanelWheel::release(bool whole)
+{
+    QWidget* content = contentOf(panel_);
+    if (held_ == 0 || !content) return;
+    const int shown = panel_.verticalScrollBar()->value() + panel_.viewport()->height();
+    held_ = whole || shown <= panel_.viewport()->height() ? 0 : std::min(held_, shown);
+    content->setMinimumHeight(std::max(held_, ownLeast_));
 }
 
 }  // namespace vt::ui

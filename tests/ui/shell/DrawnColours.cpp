@@ -1,8 +1,10 @@
 #include "DrawnColours.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,12 @@ Counts::const_iterator mostCommon(const Counts& counts)
 
 QImage heldPicture(QWidget& window)
 {
+    // Under a display server the picture shown is the server's: a scroll
+    // moves the pixels there, and the store's own image keeps them unmoved.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QScreen* screen = window.screen();
+        return screen ? screen->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    }
     QBackingStore* store = window.backingStore();
     const auto* held = store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
     // A copy of its own: the window paints on in the one it holds.

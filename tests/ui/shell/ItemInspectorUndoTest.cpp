@@ -3,7 +3,6 @@
 
 #include "ui/inspector/ItemInspector.h"
 
-#include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -25,12 +24,7 @@ TEST(ItemInspectorUndo, TheHeaderFollowsEveryStep)
 {
     Shell shell;
     EditorModel& editor = test::openTalk(shell, 20);
-    QImage still(320, 180, QImage::Format_RGB32);
-    still.fill(QColor(40, 120, 140));
-    const std::string photo = (shell.home.dir / "still.png").string();
-    ASSERT_TRUE(still.save(QString::fromStdString(photo)));
-    editor.addOverlay(photo, 15);
-    ASSERT_TRUE(editor.project().brolls && !editor.project().brolls->empty());
+    ASSERT_TRUE(test::addStillOverlay(shell, editor, 15));
     const TimelineItem overlay{TimelineItem::Kind::overlay, editor.project().brolls->back().id};
     editor.selectTimelineItem(overlay);
     const QString on = QString::fromUtf8("Photo on top \u00B7 ");

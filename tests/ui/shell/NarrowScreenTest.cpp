@@ -159,16 +159,19 @@ QString valueMisfit(QWidget& window, const QList<test::DrawnText>& drawn, const 
 
 // How the zoom bar gives way where it is short of room: its slider is 110
 // across wherever the bar has that room, narrower only while the room
-// beside it is at its least (the row's spacing and the spacer's 8), and its
-// times read whole until the slider is at its narrowest.
+// beside it is at its least (the row's spacing and the spacer's 8), gone
+// only where the bar cannot hold it at its least, and its times read whole
+// while it shows.
 QString zoomBarMisfit(QWidget& window, const QList<test::DrawnText>& drawn, ui::TimelineZoomBar& bar)
 {
     const QSlider& slider = *bar.slider();
     const int room = bar.zoomOut()->x() - bar.readout()->geometry().right() - 1;
     const int least = bar.layout()->spacing() + 8;
-    if (slider.width() < 110 && room > least)
+    if (slider.isHidden() && room - least >= slider.minimumWidth() + bar.layout()->spacing())
+        return QStringLiteral("the slider is gone with %1 beside the times, room for it at its least").arg(room);
+    if (!slider.isHidden() && slider.width() < 110 && room > least)
         return QStringLiteral("the slider is %1 across with %2 beside it, more than the least %3").arg(slider.width()).arg(room).arg(least);
-    return valueMisfit(window, drawn, bar.readout()->fullText(), slider.width() <= slider.minimumWidth());
+    return valueMisfit(window, drawn, bar.readout()->fullText(), slider.isHidden());
 }
 
 // The editor's counts and times (the header's length, words and look, the
@@ -199,6 +202,13 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     const bool largeText = qEnvironmentVariableIntValue("QT_FONT_DPI") > 96;
     if (largeText && least > view->width()) {
         test::shoot("editor-squeezed");
+        // Even there the zoom bar's slider gives way before its times.
+        editor.setTranscriptMode(TranscriptMode::timeline);
+        test::settle();
+        test::shoot("editor-squeezed-timeline");
+        auto* zoomBar = shell.window.findChild<ui::TimelineZoomBar*>();
+        ASSERT_TRUE(zoomBar);
+        EXPECT_EQ(zoomBarMisfit(shell.window, test::drawnTexts(shell.window), *zoomBar).toStdString(), "");
         GTEST_SKIP() << "the editor needs " << least << " across and the window gives it " << view->width();
     }
     const auto fits = [&] {
@@ -248,9 +258,10 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
     for (const QString& value : {ui::EditorView::statistics(editor), panel->stats()})
         EXPECT_EQ(valueMisfit(shell.window, drawn, value).toStdString(), "");
     EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
-    // Where the editor has its least width its zoom bar's times still read
-    // whole, whichever panel the inspector shows: each tab, a clip's and a
-    // camera move's.
+    // The editor keeps its least width, and its zoom bar's slider and whole
+    // times, whichever panel the inspector shows: each tab, a clip's, a
+    // camera move's and the B-roll tab with a photo listed (its layout,
+    // entrance and slow zoom row).
     if (largeText) return;
     const auto inspect = [&](std::optional<TimelineItem> item) {
         editor.setTimelineSelection(item);
@@ -268,13 +279,20 @@ TEST(NarrowScreen, TheEditorsCountsAndTimesShowWholeOrShortened)
                          }});
     shown.push_back({"clip", [&] { inspect(TimelineItem{TimelineItem::Kind::clip, editor.project().videoClips().front().id}); }});
     shown.push_back({"camera move", [&] { inspect(TimelineItem{TimelineItem::Kind::motion, editor.addMotion(MotionEffect::Kind::zoomIn, 0)}); }});
+    shown.push_back({"B-roll tab with a photo listed", [&] {
+                         inspect(std::nullopt);
+                         ASSERT_TRUE(test::addStillOverlay(shell, editor, 1));
+                         editor.setInspectorTab(InspectorTab::broll);
+                     }});
     for (const Shown& s : shown) {
         SCOPED_TRACE("the inspector shows the " + s.name);
         s.open();
         test::settle();
         test::shoot(("inspector-" + s.name).c_str());
         EXPECT_LE(view->minimumSizeHint().width(), view->width()) << "the window gives it " << view->width();
-        EXPECT_EQ(valueMisfit(shell.window, test::drawnTexts(shell.window), zoomBar->readout()->fullText(), false).toStdString(), "");
+        drawn = test::drawnTexts(shell.window);
+        EXPECT_TRUE(zoomBar->slider()->isVisible());
+        EXPECT_EQ(zoomBarMisfit(shell.window, drawn, *zoomBar).toStdString(), "");
     }
 }
 

@@ -4,15 +4,19 @@
 // notch on the focused control takes effect, and the focus stays on it.
 #include "FocusedControls.h"
 
+#include "editor/GradeActions.h"
+#include "editor/SoundPictureJobs.h"
 #include "ui/inspector/BRollRow.h"
+#include "ui/inspector/ColorGroup.h"
+#include "ui/inspector/DisclosureSection.h"
 #include "ui/inspector/ItemInspector.h"
 #include "ui/inspector/NumberField.h"
 #include "ui/inspector/ValueRow.h"
 
 #include <QComboBox>
-#include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -30,13 +34,18 @@ using test::kNotchUp;
 using test::scrollAround;
 using test::Shell;
 
+// The shown value row inside `inside` titled `title`; none while none shows.
+ui::ValueRow* shownRow(QWidget* inside, const QString& title)
+{
+    for (ui::ValueRow* row : inside ? inside->findChildren<ui::ValueRow*>() : QList<ui::ValueRow*>{})
+        if (row->isVisible() && row->titleLabel()->text() == title) return row;
+    return nullptr;
+}
+
 // The item inspector's row titled `title`; none while it is not shown.
 ui::ValueRow* itemRow(MainWindow& window, const QString& title)
 {
-    auto* inspector = window.findChild<ui::ItemInspector*>();
-    for (ui::ValueRow* row : inspector ? inspector->findChildren<ui::ValueRow*>() : QList<ui::ValueRow*>{})
-        if (row->isVisible() && row->titleLabel()->text() == title) return row;
-    return nullptr;
+    return shownRow(window.findChild<ui::ItemInspector*>(), title);
 }
 
 // A clip's Volume and Brightness, turned notch by notch with the pointer
@@ -127,6 +136,119 @@ TEST(RebuiltControls, TheItemInspectorsSlidersKeepTheKeyboardAndTheWheelAcrossTh
     EXPECT_DOUBLE_EQ(editor.adjust(clip).volume, 12) << "twenty notches up from -8 dB";
 }
 
+// A slider in a panel scrolled to its end, clicked and then turned notch
+// by notch with the pointer held still, across the value where a row
+// below it comes or goes (the zoom note, Reset Color, a colour section's
+// reset): every notch takes effect and the slider stays under the pointer.
+TEST(RebuiltControls, ASliderAtTheEndOfItsScrolledPanelStaysUnderThePointer)
+{
+    Shell shell;
+    EditorModel& editor = test::openTalk(shell, 20);
+    shell.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
+    ASSERT_TRUE(test::addStillOverlay(shell, editor, 5));
+    test::settle();
+    const TimelineItem clip{TimelineItem::Kind::clip, editor.project().videoClips().front().id};
+    const TimelineItem overlay{TimelineItem::Kind::overlay, editor.project().brolls->front().id};
+    GradeActions& grade = SoundPictureJobs::of(editor).grade();
+
+    struct Value {
+        std::function<double()> get;
+        std::function<void(double)> set;
+    };
+    const auto adjusted = [&editor](TimelineItem item, std::function<double&(ItemAdjust&)> field) {
+        return Value{[&editor, item, field] {
+                         ItemAdjust a = editor.adjust(item);
+                         return field(a);
+                     },
+                     [&editor, item, field](double v) { editor.updateAdjust(item, [&](ItemAdjust& a) { field(a) = v; }); }};
+    };
+    const auto inspect = [&editor](TimelineItem item) {
+        return [&editor, item] {
+            editor.setTimelineSelection(item);
+            editor.setItemInspectorOpen(true);
+        };
+    };
+    const auto zoom = [](ItemAdjust& a) -> double& { return a.zoom; };
+    const auto saturation = [](ItemAdjust& a) -> double& { return a.grade.saturation; };
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        const char* title;
+        Value value;
+        double start;
+        QPoint notch;
+        std::vector<double> after;  // the value after each notch
+        const char* shot;
+    };
+    const std::vector<Case> cases{
+        {"a clip's Zoom", inspect(clip), "Zoom", adjusted(clip, zoom), 1, test::kNotchUp, {1.01, 1.02, 1.03}, "panel-end-clip-zoom"},
+        {"a clip's Saturation", inspect(clip), "Saturation", adjusted(clip, saturation), 0.02, test::kNotchDown,
+         {0.01, 0, -0.01}, "panel-end-clip-saturation"},
+        {"a B-roll item's Zoom", inspect(overlay), "Zoom", adjusted(overlay, zoom), 1, test::kNotchUp, {1.01, 1.02, 1.03},
+         "panel-end-broll-zoom"},
+        {"the Enhance tab's Saturation",
+         [&] {
+             editor.setItemInspectorOpen(false);
+             editor.setInspectorTab(InspectorTab::color);
+             test::settle();
+             auto* colors = shell.window.findChild<ui::ColorGroup*>();
+             ASSERT_TRUE(colors);
+             // Its section opened, as a click on its header does.
+             for (const ui::ColorGroup::Section& section : colors->parts().sections)
+                 for (ui::ValueRow* row : section.rows)
+                     if (row->titleLabel()->text() == "Saturation" && !section.section->isOpen()) section.section->toggle();
+         },
+         "Saturation",
+         {[&grade] { return grade.grade().saturation; }, [&grade](double v) { grade.setField(&VideoGrade::saturation, v); }},
+         0.02, test::kNotchDown, {0.01, 0, -0.01}, "panel-end-enhance-saturation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        c.value.set(c.start);
+        test::settle();
+        ui::ValueRow* row = shownRow(&shell.window, QString::fromLatin1(c.title));
+        ASSERT_TRUE(row);
+        QSlider* slider = row->slider();
+        QScrollArea* panel = scrollAround(*slider);
+        ASSERT_TRUE(panel);
+        // A window just short enough that the panel scrolls by a little
+        // more than the rows that come and go, so the slider shows at its end.
+        const int taller = panel->widget()->height() - panel->viewport()->height() - 100;
+        const QSize size = shell.window.size() + QSize(0, taller);
+        shell.window.resize(size);
+        ASSERT_TRUE(test::waitFor([&] { return shell.window.size() == size; }));
+        test::settle();
+        QScrollBar& bar = *panel->verticalScrollBar();
+        ASSERT_GT(bar.maximum(), 0) << "the panel must scroll for this test";
+        bar.setValue(bar.maximum());
+        test::settle();
+        const QRect shown(panel->viewport()->mapTo(&shell.window, QPoint()), panel->viewport()->size());
+        const QPoint pointer = slider->mapTo(&shell.window, test::knobCentre(*slider));
+        ASSERT_TRUE(shown.contains(pointer)) << "the knob must show at the panel's end for this test";
+        clickToFocus(*slider);
+        const QPoint place = slider->mapTo(&shell.window, QPoint());
+        for (std::size_t i = 0; i < c.after.size(); ++i) {
+            const std::string step = "notch " + std::to_string(i + 1);
+            test::turnWheelAt(shell.window, pointer, c.notch);
+            // A row inside the Enhance tab's sections passes its change up
+            // the nested layouts one level a round: settle them all.
+            test::settle();
+            EXPECT_NEAR(c.value.get(), c.after[i], 1e-6) << step;
+            EXPECT_EQ(slider->mapTo(&shell.window, QPoint()).y(), place.y())
+                << step << ": the slider moved from under the pointer";
+        }
+        test::shoot(c.shot);
+        // Scrolled back up, the panel gives back the room it held below.
+        bar.setValue(0);
+        test::settle();
+        const QWidget& content = *panel->widget();
+        const int needed = content.hasHeightForWidth() ? content.heightForWidth(content.width()) : content.minimumSizeHint().height();
+        EXPECT_EQ(content.height(), std::max(needed, panel->viewport()->height())) << "the room held below the panel's end stays";
+    }
+}
+
 // The filter menu, its looks chosen one after another with the button
 // focused as the keyboard leaves it: the strength row comes with the first
 // look and goes with None, and the button keeps the keyboard throughout,
@@ -172,11 +294,7 @@ TEST(RebuiltControls, TheBRollListsPickersKeepTheKeyboardFromOneChoiceToTheNext)
     EditorModel& editor = test::openTalk(shell, 20, InspectorTab::broll);
     shell.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shell.window, test::kHangCapMs));
-    QImage still(320, 180, QImage::Format_RGB32);
-    still.fill(QColor(40, 120, 140));
-    const std::string photo = (shell.home.dir / "still.png").string();
-    ASSERT_TRUE(still.save(QString::fromStdString(photo)));
-    editor.addOverlay(photo, 5);
+    ASSERT_TRUE(test::addStillOverlay(shell, editor, 5));
     editor.updateProject([](Project& p) { p.brolls->front().layout = BRollLayout::full; });
     editor.visualChanged();
     const auto shownRow = [&]() -> ui::BRollRow* {

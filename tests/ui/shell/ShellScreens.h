@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -96,6 +97,19 @@ inline EditorModel& openTalk(Shell& shell, double seconds, std::optional<Inspect
     if (tab) editor.setInspectorTab(*tab);
     settle();
     return editor;
+}
+
+// Lays a still picture, saved in the shell's home, over the open video at
+// `at` seconds, as a user adds a photo as B-roll; false when it could not
+// be saved or added.
+inline bool addStillOverlay(Shell& shell, EditorModel& editor, double at)
+{
+    QImage still(320, 180, QImage::Format_RGB32);
+    still.fill(QColor(40, 120, 140));
+    const std::string photo = (shell.home.dir / "still.png").string();
+    if (!still.save(QString::fromStdString(photo))) return false;
+    editor.addOverlay(photo, at);
+    return editor.project().brolls && !editor.project().brolls->empty();
 }
 
 // Opens a project on a real video of 56 s whose words run in twenty short

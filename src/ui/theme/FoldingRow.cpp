@@ -1,4 +1,4 @@
-#include "ui/home/FoldingRow.h"
+#include "ui/theme/FoldingRow.h"
 
 #include <QWidget>
 
