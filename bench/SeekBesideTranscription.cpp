@@ -3,13 +3,18 @@
 // clip just added to the project is transcribed. The editor runs on the
 // program's own player, media reading and engines (the built-in recognizer
 // for English, then the face tracker), and composes at the preview's size
-// from a 1920 × 1080 source with a key frame every 2 s. Each seek goes 7.31 s on through the first
-// 30 s of the cut and finds the composer idle (see SeekWatch.h); the time
-// of an iteration is the wait for its picture, `median_ms` the median wait.
-// `transcribing` is 1 when the
-// clip's job was still running after the last seek, so every seek had it
-// beside it. Run it on 2 cores: `taskset -c 0,1 bench_seekbesidetranscription`.
+// from a 1920 × 1080 source with a key frame every 2 s. Each seek goes
+// 7.31 s on through the first 30 s of the cut and finds the composer idle
+// (see SeekWatch.h). The time of an iteration is the wait for its picture,
+// `median_ms` the median wait; `transcribing` is 1 when the clip's job was
+// still running after the last seek, so that every seek had it beside it.
+// Run it on 2 cores: `taskset -c 0,1 bench_seekbesidetranscription`.
 // Goal: beside the transcription, within 1.5 times the time alone.
+//
+// On 2 cores of a machine loaded about 20 deep, two runs each: with the
+// preview's threads ranked below the transcription, 1920 and 1692 ms
+// beside it against 340 and 181 ms alone (medians); with the preview ranked
+// above it, 174 and 230 ms beside it against 211 and 230 ms alone.
 
 #include "OffscreenApplication.h"
 #include "SeekWatch.h"
