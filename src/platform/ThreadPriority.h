@@ -3,8 +3,9 @@
 // priority the program starts with; below it comes the picture the preview
 // shows for the playhead (a seek's, an edit's); below that, work nobody
 // watches as it happens (transcription, face tracking, filmstrips, previews
-// of looks, an export). On a busy or small machine each waits for the ones
-// above it; alone on the machine, any of them runs at full speed.
+// of looks, an export). On a busy or small machine each gets a small share
+// of the processor beside the ones above it; alone on the machine, any of
+// them runs at full speed.
 
 namespace vt::ThreadPriority {
 
@@ -14,9 +15,10 @@ enum class Rank {
 };
 
 // Lowers the calling thread to `rank`, unless it already runs that low or
-// lower: a thread the program does not own the rights to raise again keeps
-// the lowest rank it was given. Threads it starts afterwards begin at the
-// same rank. Failure leaves the priority as it was.
+// lower. A program without privileges cannot raise a thread again, so a
+// pooled thread keeps the lowest rank any of its jobs gave it: lower only
+// threads whose every job ranks so. Threads it starts afterwards begin at
+// its rank. Failure leaves the priority as it was.
 void lowerTo(Rank rank);
 
 }  // namespace vt::ThreadPriority
