@@ -89,7 +89,9 @@ TEST_F(PlayerServiceTest, OnlyTheNewestOfOverlappingRebuildsIsInstalled)
 TEST_F(PlayerServiceTest, ASeeksPictureRanksBetweenTheWindowAndANewClipsTranscription)
 {
     constexpr int unread = -100;
-    std::atomic<int> speechNice = unread, facesNice = unread, pictureNice = unread;
+    std::atomic<int> speechNice = unread, facesNice = unread;
+    // The composer may go on to pictures ahead after the test body ends.
+    auto pictureNice = std::make_shared<std::atomic<int>>(unread);
     speech = [&](const std::string&, const std::string&, double, const std::function<void(const std::string&, double)>&,
                  const CancelToken&) {
         speechNice = threadNice();
@@ -104,18 +106,19 @@ TEST_F(PlayerServiceTest, ASeeksPictureRanksBetweenTheWindowAndANewClipsTranscri
 
     // What plays, watched on the thread that composes its pictures.
     auto watched = std::make_shared<PlayerItem>(*player->item());
-    watched->composed = [&](double) { pictureNice = threadNice(); };
+    watched->composed = [pictureNice](double) { *pictureNice = threadNice(); };
     player->player().replaceItem(watched);
     model->seekExactly(1.3);
-    ASSERT_TRUE(waitFor([&] { return pictureNice != unread; }));
+    ASSERT_TRUE(waitFor([&] { return *pictureNice != unread; }));
 
     model->addClip(makeCountingVideo(dir, "added.mov", {.rate = 5, .frames = 10, .sound = true}).string());
     ASSERT_TRUE(waitFor([&] { return facesNice != unread; }));
 
     const int window = threadNice();
-    EXPECT_LT(window, pictureNice) << "the picture is composed as the window's own work";
-    EXPECT_LT(pictureNice, speechNice) << "the transcription competes with the picture";
-    EXPECT_LT(pictureNice, facesNice) << "the face tracking competes with the picture";
+    const int picture = *pictureNice;
+    EXPECT_LT(window, picture) << "the picture is composed as the window's own work";
+    EXPECT_LT(picture, speechNice) << "the transcription competes with the picture";
+    EXPECT_LT(picture, facesNice) << "the face tracking competes with the picture";
 }
 
 TEST_F(PlayerServiceTest, AClipThatCannotBeReadIsLeftOutNamedAndTheRestIsBuilt)
