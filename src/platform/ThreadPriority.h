@@ -17,8 +17,10 @@ enum class Rank {
 // Lowers the calling thread to `rank`, unless it already runs that low or
 // lower. A program without privileges cannot raise a thread again, so a
 // pooled thread keeps the lowest rank any of its jobs gave it: lower only
-// threads whose every job ranks so. Threads it starts afterwards begin at
-// its rank. Failure leaves the priority as it was.
+// threads whose every job ranks so, and never one of Qt's own pool, on which
+// Qt paints for the window. Threads it starts afterwards begin at its rank;
+// so a thread still at the window's rank first gives Qt's pool all its
+// threads, to keep. Failure leaves the priority as it was.
 void lowerTo(Rank rank);
 
 }  // namespace vt::ThreadPriority
