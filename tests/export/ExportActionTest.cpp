@@ -249,11 +249,12 @@ TEST_F(ExportActionTest, SettingsAreSavedOnEveryChange)
 }
 
 // The export is work in the background: its frames are made on threads that
-// give way to the window's, which started it.
-TEST_F(ExportActionTest, TheExportGivesWayToTheWindow)
+// give way to the window's, which started it, and to the preview's pictures.
+TEST_F(ExportActionTest, TheExportGivesWayToTheWindowAndThePreview)
 {
+    constexpr int unmade = 100;  // above any nice value
     struct RankedHost : test::FakeExportHost {
-        std::atomic<int> least = 100;
+        std::atomic<int> least = unmade;
         ExportCapture capture(bool audioOnly) override
         {
             ExportCapture c = FakeExportHost::capture(audioOnly);
@@ -266,5 +267,8 @@ TEST_F(ExportActionTest, TheExportGivesWayToTheWindow)
     action.startExport(dir / "Talk.mp4");
     waitForEnd(action);
     ASSERT_EQ(action.lastExportURL(), dir / "Talk.mp4") << "the export ran to its end";
-    EXPECT_GT(ranked.least.load(), test::threadNice()) << "a frame was made at the window's priority";
+    const int least = ranked.least.load();
+    ASSERT_NE(least, unmade) << "no frame was made";
+    EXPECT_GT(least, test::threadNice()) << "a frame was made at the window's priority";
+    EXPECT_GT(least, test::niceAt(ThreadPriority::Rank::preview)) << "a frame was made at the preview's priority";
 }
