@@ -6,13 +6,15 @@
 #include "platform/HandedOver.h"
 #include "platform/ThreadPriority.h"
 #include "support/ThreadNice.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QThreadPool>
 
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -21,19 +23,21 @@ using namespace vt;
 namespace {
 
 // The nice value of every thread of Qt's pool: each job holds its thread
-// until all have started, so no thread takes two.
+// until all have read theirs, so no thread takes two.
 std::vector<int> qtPoolNices()
 {
     QThreadPool& qt = *QThreadPool::globalInstance();
-    const int count = qt.maxThreadCount();
-    std::vector<int> nices(count);
-    std::latch started(count);
-    for (int i = 0; i < count; ++i)
-        startOn(qt, [&nices, &started, i] {
-            nices[i] = test::threadNice();
-            started.arrive_and_wait();
+    const auto count = static_cast<std::size_t>(qt.maxThreadCount());
+    std::mutex mutex;
+    std::condition_variable read;
+    std::vector<int> nices;
+    for (std::size_t i = 0; i < count; ++i)
+        startOn(qt, [&] {
+            std::unique_lock lock(mutex);
+            nices.push_back(test::threadNice());
+            read.notify_all();
+            EXPECT_TRUE(read.wait_for(lock, test::kHangCap, [&] { return nices.size() == count; }));
         });
-    started.wait();
     qt.waitForDone();
     return nices;
 }
