@@ -39,6 +39,7 @@ std::vector<int> qtPoolNices()
             EXPECT_TRUE(read.wait_for(lock, test::kHangCap, [&] { return nices.size() == count; }));
         });
     qt.waitForDone();
+    const std::lock_guard lock(mutex);  // the jobs' writes, as the thread sanitizer sees them
     return nices;
 }
 
