@@ -44,6 +44,7 @@
 #include "video/MediaLoading.h"
 #include "video/Player.h"
 #include "editor/EnginePictures.h"
+#include "SeekWatch.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -51,11 +52,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 #include <thread>
@@ -246,60 +245,9 @@ void playMatchCut(benchmark::State& state, Pages pages)
 // is the wait from the seek to that picture. The Rebuild run gives the
 // player a new item of the same cut with each seek, as an edit's rebuild
 // does, so the sources are opened anew for its first picture.
-class SeekWatch {
-public:
-    // On the composing thread, after each picture.
-    void composed(double time)
-    {
-        std::unique_lock lock(mutex_);
-        if (done_) return;
-        if (time == target_) {
-            ready_ = true;
-            changed_.notify_all();
-            return;
-        }
-        const int seek = seeks_;
-        idle_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return seeks_ != seek; });
-    }
-    // Once the player was told of a seek to `time`: lets the held composer go on.
-    void sought(double time)
-    {
-        std::lock_guard lock(mutex_);
-        target_ = time;
-        ready_ = idle_ = false;
-        ++seeks_;
-        changed_.notify_all();
-    }
-    // Holds nothing back from now on, so the player can stop.
-    void letGo()
-    {
-        std::lock_guard lock(mutex_);
-        done_ = true;
-        ++seeks_;
-        changed_.notify_all();
-    }
-    void waitReady() { waitUntil(ready_); }
-    void waitIdle() { waitUntil(idle_); }
-
-private:
-    void waitUntil(const bool& flag)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return flag; });
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    double target_ = 0;
-    bool ready_ = false, idle_ = false, done_ = false;
-    int seeks_ = 0;
-};
-
 void pausedSeek(benchmark::State& state, bool rebuild)
 {
-    auto watch = std::make_shared<SeekWatch>();
+    auto watch = std::make_shared<bench::SeekWatch>();
     auto item = std::make_shared<PlayerItem>(*playerItem({540, 960}, {}, 960));
     item->composed = [watch](double time) { watch->composed(time); };
     Player player;

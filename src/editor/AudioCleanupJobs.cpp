@@ -1,5 +1,6 @@
 #include "editor/AudioCleanupJobs.h"
 #include "platform/HandedOver.h"
+#include "platform/ThreadPriority.h"
 
 #include <QTimer>
 
@@ -147,6 +148,7 @@ void AudioCleanupJobs::cleanNext()
     const CancelToken cancel = job.cancel;
     const AudioCleanup settings = job.settings;
     startOn(worker_, [this, entry, index, count, id, cancel, settings] {
+        ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         std::exception_ptr error;
         try {
             cleaner_(entry.video, entry.speech, settings, entry.destination,

@@ -3,6 +3,7 @@
 #include "editor/QtEditorClock.h"
 #include "model/DataRoot.h"
 #include "platform/HandedOver.h"
+#include "platform/ThreadPriority.h"
 #include "speech/CaptionError.h"
 #include "video/MediaLoading.h"
 
@@ -122,7 +123,11 @@ void EditorModel::inBackground(std::function<std::function<void(EditorModel&)>()
 void EditorModel::inBackground(QThreadPool& pool, std::function<std::function<void(EditorModel&)>()> work)
 {
     QPointer<EditorModel> self(this);
-    startOn(pool, [self, work = std::move(work)] {
+    // Qt's own pool keeps its rank: Qt paints and converts pictures on its
+    // threads while the window waits.
+    const bool lower = &pool != QThreadPool::globalInstance();
+    startOn(pool, [self, lower, work = std::move(work)] {
+        if (lower) ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         auto deliver = work();
         // Hand the result to the main thread; the application object outlives
         // any editor, and the editor itself may be gone by then.

@@ -4,6 +4,7 @@
 #include "video/Compositor.h"
 #include "video/effects/ColorGrader.h"
 #include "platform/HandedOver.h"
+#include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -200,6 +201,7 @@ void GradeActions::ensureLookPreview(const ColorLook& look)
     drawing_.insert(id);
     QPointer self(this);
     startOn(worker_, [self, id, poster = *model_.posterFrame(), size = previewSize(p.aspect), mode, focus, gen = generation_] {
+        ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         VideoGrade only;
         only.look = id;
         only.intensity = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/Bookmark.h"
 #include "platform/HandedOver.h"
+#include "platform/ThreadPriority.h"
 #include "platform/media/AudioFileReader.h"
 #include "platform/media/MediaError.h"
 
@@ -62,6 +63,7 @@ void MusicCommands::useBuiltInMusic(const MusicGenerator::Mood& mood)
     ++generating_;
     model_.setMusicBusy(true);
     startOn(worker_, [this, mood] {
+        ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         std::filesystem::path file;
         std::string failure;
         try {

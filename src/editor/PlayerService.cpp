@@ -76,7 +76,7 @@ void PlayerService::rebuild(EditorModel& model, std::function<void(std::optional
     QPointer<PlayerService> self(this);
     QPointer<EditorModel> target(&model);
     std::thread([self, target, generation, request = std::move(request), unread = std::move(unread), done = std::move(done)]() mutable {
-        ThreadPriority::yieldToInput();
+        ThreadPriority::lowerTo(ThreadPriority::Rank::preview);
         std::optional<BuildResult> built;
         std::optional<std::string> error;
         if (!unread.empty()) {

@@ -3,6 +3,7 @@
 #include "editor/QtEditorClock.h"
 #include "video/effects/Stabilizer.h"
 #include "platform/HandedOver.h"
+#include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -123,6 +124,7 @@ void StabilizeActions::analyzeNext(std::size_t index)
         });
     };
     startOn(worker_, [self, run, index, span, info, progress, work = analyze_, cancel = cancel_] {
+        ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         std::optional<CameraPath> path;
         std::string failure;
         try {

@@ -6,6 +6,7 @@
 #include "model/DataRoot.h"
 #include "speech/WhisperTranscriber.h"
 #include "platform/HandedOver.h"
+#include "platform/ThreadPriority.h"
 
 #include <QLocale>
 #include <QCoreApplication>
@@ -257,6 +258,7 @@ void VoiceoverWorkflow::transcribe(const std::filesystem::path& take, double dur
     };
     startOn(worker_, [self, id = take_, take, duration, run = transcribe_, locale = model_.project().localeID, report,
                        cancel = closing_] {
+        ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         std::vector<Word> words;
         std::optional<std::string> failure;
         try {

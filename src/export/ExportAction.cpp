@@ -6,6 +6,7 @@
 #include "platform/WholeFile.h"
 #include "speech/CaptionError.h"
 #include "platform/HandedOver.h"
+#include "platform/ThreadPriority.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -151,6 +152,8 @@ void ExportAction::encode(std::uint64_t run, const std::filesystem::path& destin
     std::string subtitles = SubtitleWriter::srt(SubtitleWriter::subtitleGroups(capture.timedWords, fileEnd));
     worker_ = std::thread([this, run, destination, audioOnly, resolved, token = cancel_, subtitles = std::move(subtitles),
                            capture = std::move(capture)]() mutable {
+        // The threads the export starts for its pictures and sound inherit this.
+        ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         auto progress = [this, run](double fraction) {
             postTo(this, [this, run, fraction] { reportProgress(run, fraction); });
         };

@@ -1,13 +1,26 @@
 #pragma once
-// Work that only prepares pictures or sound ahead of time (the preview's
-// frames, a rebuilt composition) runs beside the window's thread; on a busy
-// or small machine it must not hold up the answer to a key or a click.
+// Threads ranked by what a user waits for. The window's thread keeps the
+// priority the program starts with; below it comes the picture the preview
+// shows for the playhead (a seek's, an edit's); below that, work nobody
+// watches as it happens (transcription, face tracking, filmstrips, previews
+// of looks, an export). On a busy or small machine each gets a small share
+// of the processor beside the ones above it; alone on the machine, any of
+// them runs at full speed.
 
 namespace vt::ThreadPriority {
 
-// Lowers the calling thread's priority under the window's, so it gets the
-// processor when the window's thread is idle; playback still has it all
-// when nothing else runs. Failure leaves the priority as it was.
-void yieldToInput();
+enum class Rank {
+    preview,     // composing the preview's pictures, rebuilding what it plays
+    background,  // long or unwatched work
+};
+
+// Lowers the calling thread to `rank`, unless it already runs that low or
+// lower. A program without privileges cannot raise a thread again, so a
+// pooled thread keeps the lowest rank any of its jobs gave it: lower only
+// threads whose every job ranks so, and never one of Qt's own pool, on which
+// Qt paints for the window. Threads it starts afterwards begin at its rank;
+// so a thread still at the window's rank first gives Qt's pool all its
+// threads, to keep. Failure leaves the priority as it was.
+void lowerTo(Rank rank);
 
 }  // namespace vt::ThreadPriority

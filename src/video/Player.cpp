@@ -119,7 +119,7 @@ void Player::restartPictures()
 
 void Player::composeLoop()
 {
-    ThreadPriority::yieldToInput();
+    ThreadPriority::lowerTo(ThreadPriority::Rank::preview);
     // The readers of an item stay open across seeks; a new item gets new ones.
     std::shared_ptr<const PlayerItem> item;
     std::unique_ptr<CompositionVideo> video;

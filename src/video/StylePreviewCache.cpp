@@ -2,6 +2,7 @@
 
 #include "video/StylePreview.h"
 #include "platform/HandedOver.h"
+#include "platform/ThreadPriority.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -44,6 +45,7 @@ void StylePreviewCache::ensurePreview(const CaptionStyle& style, const std::stri
     drawing_[key] = cancelled;
     QPointer<StylePreviewCache> self(this);
     startOn(pool_, [self, style, key, poster, size, reframe = project.reframe, focus, generation, cancelled] {
+        ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         std::optional<QImage> picture;
         if (!*cancelled) picture = StylePreview::render(style, poster, size, reframe, focus);
         postTo(

@@ -4,6 +4,9 @@
 #include "editor/ClipMediaService.h"
 #include "editor/PlayerService.h"
 #include "support/TestVideos.h"
+#include "support/ThreadNice.h"
+
+#include <atomic>
 
 namespace vt {
 namespace {
@@ -14,11 +17,15 @@ class PlayerServiceTest : public EditorTest {
 protected:
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<PlayerService> player = std::make_shared<PlayerService>(QSize(54, 96), false);
+    SpeechEngine speech;       // null: the installed engines
+    FaceTracking trackFaces;   // null: the face tracker
 
     std::unique_ptr<EditorModel> open(Project project)
     {
-        auto model = std::make_unique<EditorModel>(std::move(project), nullptr,
-                                                   EditorServices{player, std::make_shared<ClipMediaService>(), std::make_shared<FakeAudio>(), nullptr, clock});
+        EditorServices services{player, std::make_shared<ClipMediaService>(), std::make_shared<FakeAudio>(), nullptr, clock};
+        services.speech = speech;
+        services.trackFaces = trackFaces;
+        auto model = std::make_unique<EditorModel>(std::move(project), nullptr, std::move(services));
         // The first item comes from the set-up's rebuild, unless it failed.
         EXPECT_TRUE(waitFor([&] { return !model->isLoading() && (player->player().duration() > 0 || model->exportError()); }));
         return model;
@@ -74,6 +81,44 @@ TEST_F(PlayerServiceTest, OnlyTheNewestOfOverlappingRebuildsIsInstalled)
     player->rebuild(*model, [&](std::optional<std::string>) { ++finished; });
     ASSERT_TRUE(waitFor([&] { return finished == 2; }));
     EXPECT_NEAR(player->player().duration(), cut, 1e-3);
+}
+
+// The picture for the playhead gives way to the window, and a new clip's
+// transcription and face tracking give way to it, each read on its own
+// thread. Threads of the same rank would share the processor evenly.
+TEST_F(PlayerServiceTest, ASeeksPictureRanksBetweenTheWindowAndANewClipsTranscription)
+{
+    constexpr int unread = -100;
+    std::atomic<int> speechNice = unread, facesNice = unread;
+    // The composer may go on to pictures ahead after the test body ends.
+    auto pictureNice = std::make_shared<std::atomic<int>>(unread);
+    speech = [&](const std::string&, const std::string&, double, const std::function<void(const std::string&, double)>&,
+                 const CancelToken&) {
+        speechNice = threadNice();
+        return std::vector<Word>{};
+    };
+    trackFaces = [&](const std::filesystem::path&, double, const std::function<void(double)>&) {
+        facesNice = threadNice();
+        return std::optional<FaceTrack>();
+    };
+    auto video = makeCountingVideo(dir, "talk.mov", {.rate = 5, .frames = 20, .sound = true});
+    auto model = open(projectOn(video, 4));
+
+    // What plays, watched on the thread that composes its pictures.
+    auto watched = std::make_shared<PlayerItem>(*player->item());
+    watched->composed = [pictureNice](double) { *pictureNice = threadNice(); };
+    player->player().replaceItem(watched);
+    model->seekExactly(1.3);
+    ASSERT_TRUE(waitFor([&] { return *pictureNice != unread; }));
+
+    model->addClip(makeCountingVideo(dir, "added.mov", {.rate = 5, .frames = 10, .sound = true}).string());
+    ASSERT_TRUE(waitFor([&] { return facesNice != unread; }));
+
+    const int window = threadNice();
+    const int picture = *pictureNice;
+    EXPECT_LT(window, picture) << "the picture is composed as the window's own work";
+    EXPECT_LT(picture, speechNice) << "the transcription competes with the picture";
+    EXPECT_LT(picture, facesNice) << "the face tracking competes with the picture";
 }
 
 TEST_F(PlayerServiceTest, AClipThatCannotBeReadIsLeftOutNamedAndTheRestIsBuilt)

@@ -6,6 +6,7 @@
 #include "platform/MediaProbe.h"
 #include "speech/CaptionError.h"
 #include "support/TestSupport.h"
+#include "support/ThreadNice.h"
 #include "support/Waits.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,24 @@ public:
         c.video = std::make_unique<HeldVideo>(length, released);
         return c;
     }
+};
+
+// Notes in `least` the least nice value of the threads its frames are
+// painted on.
+class RankedVideo : public test::PaintedVideo {
+public:
+    RankedVideo(double seconds, std::atomic<int>& least) : PaintedVideo(seconds), least_(least) {}
+    QImage frame(double t, QSize size, bool hdr) override
+    {
+        const int nice = test::threadNice();
+        int seen = least_.load();
+        while (nice < seen && !least_.compare_exchange_weak(seen, nice)) {
+        }
+        return PaintedVideo::frame(t, size, hdr);
+    }
+
+private:
+    std::atomic<int>& least_;
 };
 
 class ExportActionTest : public ::testing::Test {
@@ -227,4 +246,29 @@ TEST_F(ExportActionTest, SettingsAreSavedOnEveryChange)
     EXPECT_DOUBLE_EQ(action.estimatedExportBytes(), 1'440'000);
     action.setExportSettings(audio);  // same value: saved, not announced
     EXPECT_EQ(changes, 3);
+}
+
+// The export is work in the background: its frames are made on threads that
+// give way to the window's, which started it, and to the preview's pictures.
+TEST_F(ExportActionTest, TheExportGivesWayToTheWindowAndThePreview)
+{
+    constexpr int unmade = 100;  // above any nice value
+    struct RankedHost : test::FakeExportHost {
+        std::atomic<int> least = unmade;
+        ExportCapture capture(bool audioOnly) override
+        {
+            ExportCapture c = FakeExportHost::capture(audioOnly);
+            c.video = std::make_unique<RankedVideo>(length, least);
+            return c;
+        }
+    } ranked;
+    ExportAction action(ranked);
+    action.setExportSettings(small());
+    action.startExport(dir / "Talk.mp4");
+    waitForEnd(action);
+    ASSERT_EQ(action.lastExportURL(), dir / "Talk.mp4") << "the export ran to its end";
+    const int least = ranked.least.load();
+    ASSERT_NE(least, unmade) << "no frame was made";
+    EXPECT_GT(least, test::threadNice()) << "a frame was made at the window's priority";
+    EXPECT_GT(least, test::niceAt(ThreadPriority::Rank::preview)) << "a frame was made at the preview's priority";
 }
