@@ -277,7 +277,7 @@ TEST_F(EditorTranslation, BackgroundWorkRunsOnTheUsableCores)
     withMusic.music = BackgroundMusic{};  // its length is read in the background
     EditorRig rig(withMusic);
     EXPECT_EQ(shared.maxThreadCount(), 1) << "the editor's loads";
-    shared.setMaxThreadCount(QThread::idealThreadCount());  // sized for the cores
+    shared.setMaxThreadCount(QThread::idealThreadCount());  // as sized without the quota
     TranslationRunner runner(*rig);
     rig->setCaptionLanguage("english");
     ASSERT_TRUE(waitFor([&] { return !rig->translating(); }));
