@@ -47,6 +47,7 @@
 #include "export/CompositionExportComposer.h"
 #include "export/Exporter.h"
 #include "export/FramePipeline.h"
+#include "platform/HandedOver.h"
 #include "platform/UsableCores.h"
 #include "platform/media/MediaWriter.h"
 #include "video/CompositionVideo.h"
@@ -413,14 +414,14 @@ void BM_ExportAfterThumbnails(benchmark::State& state)
     for (auto _ : state) {
         const PeakRise rise;
         std::vector<ThumbnailCandidate> found;
-        QThreadPool::globalInstance()->start([&] {
+        startOn(sharedPool(), [&] {
             found = ThumbnailGenerator::candidates(r.snapshot.plan, 3, [&](const std::vector<double>& times) {
                 std::vector<std::pair<double, QImage>> read;
                 for (auto& frame : Filmstrip::framesAtSource(spans, times, 1920)) read.emplace_back(frame.time, std::move(frame.image));
                 return read;
             });
         });
-        QThreadPool::globalInstance()->waitForDone();
+        sharedPool().waitForDone();
         kept = rise.leftMegabytes();
         exportOnce(Kind::portrait, r, dir / "export.mp4");
         peak = rise.megabytes();

@@ -95,31 +95,40 @@ inline void sizeByUsableCores(QThreadPool& pool, int least = 1)
     pool.setMaxThreadCount(std::max(least, static_cast<int>(usableCores())));
 }
 
-// Qt's shared pool, for short jobs of any part of the program: sized again
-// each time it is asked for, so a quota changed while the program runs holds
-// from the next job on.
-inline QThreadPool& sharedPool()
-{
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    sizeByUsableCores(pool);
-    return pool;
-}
-
 namespace detail {
 
-// Made at its first use and kept for the program's life. Its jobs are waited
-// for as the application object goes, before that object's last events are
-// dropped, as Qt waits for its shared pool's.
-inline QThreadPool& longJobs()
+// A pool of the program's own, one for each `Kind`, made at its first use and
+// kept for the program's life. Its jobs are waited for as the application
+// object goes, before that object's last events are dropped, so that none
+// outlives what it uses.
+template <class Kind>
+QThreadPool& ownPool()
 {
     static QThreadPool* const pool = [] {
-        qAddPostRoutine([] { longJobs().waitForDone(); });
+        qAddPostRoutine([] { ownPool<Kind>().waitForDone(); });
         return new QThreadPool;
     }();
     return *pool;
 }
 
+struct ShortJobs;
+struct LongJobs;
+inline QThreadPool& shortJobs() { return ownPool<ShortJobs>(); }
+inline QThreadPool& longJobs() { return ownPool<LongJobs>(); }
+
 }  // namespace detail
+
+// The pool for short jobs of any part of the program: sized again each time
+// it is asked for, so a quota changed while the program runs holds from the
+// next job on. Not Qt's global pool: Qt's raster engine fills and converts
+// large pictures in parts on that one while the window's thread waits for
+// them, so a paint would queue behind every load the program has running.
+inline QThreadPool& sharedPool()
+{
+    QThreadPool& pool = detail::shortJobs();
+    sizeByUsableCores(pool);
+    return pool;
+}
 
 // A pool of its own for jobs that run for minutes (a transcription, a model
 // download): on the shared pool, whose threads a one-core quota brings down to

@@ -4,6 +4,7 @@
 #include "EditorFakes.h"
 
 #include "editor/ClipMediaService.h"
+#include "platform/HandedOver.h"
 
 #include <QThreadPool>
 
@@ -96,7 +97,7 @@ TEST_F(ClipPeaks, LoadsFinishingAfterTeardownAreDropped)
         EXPECT_TRUE(m.filmstrip().empty());
         if (closed) m.teardown();
         release.set_value();
-        QThreadPool::globalInstance()->waitForDone();
+        sharedPool().waitForDone();
         QCoreApplication::processEvents();
         if (!closed) {
             ASSERT_TRUE(waitFor([&] { return m.filmstrip().size() == 2; }));

@@ -3,6 +3,7 @@
 #include "EditorFakes.h"
 
 #include "editor/TranslationRunner.h"
+#include "platform/HandedOver.h"
 #include "platform/LanguageModel.h"
 #include "platform/Translator.h"
 #include "support/StandInModel.h"
@@ -263,23 +264,25 @@ TEST_F(EditorTranslation, AJobRunsThroughTheRunnerAndStoresTheEnglishWords)
     EXPECT_EQ(rig->project().captionLanguageID, "english");
 }
 
-// The editor's background loads and its translations run on Qt's shared
-// pool, sized by the cores this process can keep busy, a control group's
-// quota included.
+// The editor's background loads and its translations run on the program's
+// pool for short jobs, sized by the cores this process can keep busy, a
+// control group's quota included. Qt's own pool is left as Qt sized it.
 TEST_F(EditorTranslation, BackgroundWorkRunsOnTheUsableCores)
 {
-    QThreadPool& shared = *QThreadPool::globalInstance();
+    QThreadPool& shared = detail::shortJobs();
+    const int qtThreads = QThreadPool::globalInstance()->maxThreadCount();
     const SharedPoolKept kept;
     const CoreQuota quota(1);
     Project withMusic = spanish();
     withMusic.music = BackgroundMusic{};  // its length is read in the background
     EditorRig rig(withMusic);
     EXPECT_EQ(shared.maxThreadCount(), 1) << "the editor's loads";
-    shared.setMaxThreadCount(QThread::idealThreadCount());  // as Qt sizes it
+    shared.setMaxThreadCount(QThread::idealThreadCount());  // as sized without the quota
     TranslationRunner runner(*rig);
     rig->setCaptionLanguage("english");
     ASSERT_TRUE(waitFor([&] { return !rig->translating(); }));
     EXPECT_EQ(shared.maxThreadCount(), 1) << "a translation";
+    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), qtThreads) << "Qt's pool";
 }
 
 // A named pipe for a reader to wait at: once it has opened it, it reads

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/HandedOver.h"
+
 #include <QThreadPool>
 
 #include <array>
@@ -83,9 +85,9 @@ std::filesystem::path quotaMount(const TempDir& groups, std::size_t cores)
 
 CoreQuota::CoreQuota(std::size_t cores) : at_(quotaMount(groups_, cores), groups_ / "cgroup") {}
 
-SharedPoolKept::SharedPoolKept() : threads_(QThreadPool::globalInstance()->maxThreadCount()) {}
+SharedPoolKept::SharedPoolKept() : threads_(detail::shortJobs().maxThreadCount()) {}
 
-SharedPoolKept::~SharedPoolKept() { QThreadPool::globalInstance()->setMaxThreadCount(threads_); }
+SharedPoolKept::~SharedPoolKept() { detail::shortJobs().setMaxThreadCount(threads_); }
 
 int run(const std::string& command)
 {

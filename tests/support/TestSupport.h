@@ -72,9 +72,9 @@ private:
     ControlGroupsAt at_;
 };
 
-// Qt's shared pool is sized again at the end of the object's life as it was
-// at its start: a test that has the program size it under a made-up quota
-// leaves it to the next test as it found it.
+// The program's pool for short jobs is sized again at the end of the object's
+// life as it was at its start: a test that has the program size it under a
+// made-up quota leaves it to the next test as it found it.
 class SharedPoolKept {
 public:
     SharedPoolKept();
