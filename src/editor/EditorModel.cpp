@@ -123,11 +123,10 @@ void EditorModel::inBackground(std::function<std::function<void(EditorModel&)>()
 void EditorModel::inBackground(QThreadPool& pool, std::function<std::function<void(EditorModel&)>()> work)
 {
     QPointer<EditorModel> self(this);
-    // Qt's own pool keeps its rank: Qt paints and converts pictures on its
-    // threads while the window waits.
-    const bool lower = &pool != QThreadPool::globalInstance();
-    startOn(pool, [self, lower, work = std::move(work)] {
-        if (lower) ThreadPriority::lowerTo(ThreadPriority::Rank::background);
+    // Both pools are the program's own, whose every job is background work;
+    // Qt's pool, on which Qt paints for the window, is never handed in.
+    startOn(pool, [self, work = std::move(work)] {
+        ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         auto deliver = work();
         // Hand the result to the main thread; the application object outlives
         // any editor, and the editor itself may be gone by then.
