@@ -125,7 +125,11 @@ void EditorModel::inBackground(QThreadPool& pool, std::function<std::function<vo
     QPointer<EditorModel> self(this);
     // Both pools are the program's own, whose every job is background work;
     // Qt's pool, on which Qt paints for the window, is never handed in.
-    startOn(pool, [self, work = std::move(work)] {
+    startOn(pool, [self, closing = closing_, work = std::move(work)] {
+        // A closed editor takes no result, so a job it queued that has not
+        // begun is dropped: a quit or a return home does not wait for the
+        // filmstrips of a long project first.
+        if (closing.isCancelled()) return;
         ThreadPriority::lowerTo(ThreadPriority::Rank::background);
         auto deliver = work();
         // Hand the result to the main thread; the application object outlives

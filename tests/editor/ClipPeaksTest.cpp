@@ -108,5 +108,35 @@ TEST_F(ClipPeaks, LoadsFinishingAfterTeardownAreDropped)
     }
 }
 
+// A project of many clips queues more loads than the pool has threads; those
+// that have not begun when the editor closes or goes are never run, so a
+// quit or a return home does not wait for pictures nobody will see.
+TEST_F(ClipPeaks, LoadsNotBegunWhenTheEditorClosesNeverRun)
+{
+    const int threads = sharedPool().maxThreadCount();
+    for (bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "the editor gone" : "the editor closed");
+        Project p = sampleProject(0);
+        std::vector<VideoClip> clips;
+        for (int i = 0; i <= threads; ++i) clips.push_back(clip("/media/" + std::to_string(i) + ".mov", 1));
+        p.clips = clips;
+        p.syncClips();
+        std::promise<void> release;
+        auto media = std::make_shared<FakeMedia>();
+        media->loadGate = release.get_future().share();
+        for (const auto& c : *p.clips) media->videos[c.path] = SourceVideoInfo{};
+        auto m = std::make_unique<EditorModel>(p, nullptr,
+                                               EditorServices{std::make_shared<FakePlayer>(), media, std::make_shared<FakeAudio>(),
+                                                              nullptr, std::make_shared<ManualClock>()});
+        // Every thread holds a load; the rest wait in the queue.
+        ASSERT_TRUE(waitFor([&] { return media->loadsBegun == threads; })) << media->loadsBegun;
+        if (destroyed) m.reset();
+        else m->teardown();
+        release.set_value();
+        sharedPool().waitForDone();
+        EXPECT_EQ(media->loadsBegun, threads) << "of " << 2 * (threads + 1) << " loads";
+    }
+}
+
 }  // namespace
 }  // namespace vt

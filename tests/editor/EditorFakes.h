@@ -131,6 +131,7 @@ public:
     }
     std::vector<float> peaks(const std::string&) override
     {
+        ++loadsBegun;
         if (loadGate.valid()) loadGate.wait();
         return {0.5f, 0.25f};
     }
@@ -138,6 +139,7 @@ public:
     // One picture at the start of the asked range.
     std::vector<Filmstrip::Frame> filmstrip(const std::string&, double lower, double upper, int) override
     {
+        ++loadsBegun;
         if (loadGate.valid()) loadGate.wait();
         if (!(upper > lower)) return {};
         return {{lower, QImage(2, 2, QImage::Format_RGB32)}};
@@ -155,6 +157,7 @@ public:
 
     std::shared_future<void> gate;  // when set, probing waits for it
     std::shared_future<void> loadGate;  // when set, peaks and filmstrips wait for it
+    std::atomic<int> loadsBegun{0};     // peaks and filmstrips asked for
     std::mutex lock;
     std::map<std::string, SourceVideoInfo> videos;
     std::map<std::string, double> durations;
