@@ -205,7 +205,10 @@ Opening openOnce(const Project& project)
 
 void BM_ContinueEditingSixLongClips(benchmark::State& state)
 {
-    bench::widgetApplication();
+    // A common desktop's screen: on the offscreen platform's own 800 x 600
+    // the window would be smaller than the editor's least size, and paint
+    // less than a user's does.
+    bench::widgetApplication("offscreen:configfile=" VT_TEST_SCREEN_CONFIG);
     const Project project = sixClips();
     std::vector<double> longest;
     double seconds = 0;
