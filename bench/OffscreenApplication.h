@@ -22,14 +22,15 @@ inline QGuiApplication& application()
     return *instance;
 }
 
-// The application a benchmark of widgets needs, on the offscreen platform;
-// kept to the end of the process, as widgets of a benchmark outlive no run.
-inline QApplication& widgetApplication()
+// The application a benchmark of widgets needs, on the offscreen platform
+// (`platform` may give it its screens; the first call's holds); kept to the
+// end of the process, as widgets of a benchmark outlive no run.
+inline QApplication& widgetApplication(const char* platform = "offscreen")
 {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", platform);
     static auto* app = new QApplication(argc, argv);
     return *app;
 }

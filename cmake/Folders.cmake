@@ -43,6 +43,7 @@ function(vt_bench name source)
   add_executable(${name} ${source})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE VT_TEST_SCREEN_CONFIG="${CMAKE_SOURCE_DIR}/tests/support/screen-1080p.json")
 endfunction()
 
 set(VELLUMTIDE_FIXTURES "${CMAKE_SOURCE_DIR}/../shared/fixtures" CACHE PATH "Shared test data")

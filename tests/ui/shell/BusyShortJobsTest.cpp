@@ -12,10 +12,10 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -24,73 +24,34 @@ namespace {
 
 using test::Shell;
 
-// Lets the held jobs go from a thread of its own once the cap has passed, so
-// that a window's thread stuck waiting behind them comes back and the test
-// fails instead of hanging.
-class Watchdog {
-public:
-    explicit Watchdog(std::function<void()> letGo) : thread_([this, letGo = std::move(letGo)] { watch(letGo); }) {}
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-    bool fired()
-    {
-        std::lock_guard lock(mutex_);
-        return fired_;
-    }
-
-private:
-    void watch(const std::function<void()>& letGo)
-    {
-        std::unique_lock lock(mutex_);
-        if (changed_.wait_for(lock, test::kHangCap, [&] { return stopped_; })) return;
-        fired_ = true;
-        lock.unlock();
-        letGo();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool stopped_ = false;
-    bool fired_ = false;
-    std::thread thread_;  // last: it starts once the rest is made
-};
-
 // Runs `work` on the window's thread while every thread of the program's
 // pool for short jobs is held; true when it only finished because the jobs
-// were let go at the cap.
+// were let go at the hang cap, from a thread of its own, so that a window's
+// thread stuck behind them comes back and the test fails instead of hanging.
 bool waitedForHeldJobs(const std::function<void()>& work)
 {
     QThreadPool& pool = sharedPool();
     std::vector<std::shared_ptr<test::HeldJob>> held;
     for (int i = 0; i < pool.maxThreadCount(); ++i) held.push_back(std::make_shared<test::HeldJob>());
-    const auto letGo = [held] {
+    // Watching from before the jobs start: waiting for them to run turns the
+    // event loop, whose paints may already queue behind them.
+    std::promise<void> finished;
+    std::atomic<bool> capped = false;
+    std::thread watchdog([&held, &capped, done = finished.get_future()] {
+        if (done.wait_for(test::kHangCap) == std::future_status::ready) return;
+        capped = true;
         for (const auto& job : held) job->letGo();
-    };
-    struct Ended {
-        const std::vector<std::shared_ptr<test::HeldJob>>& held;
-        ~Ended()
-        {
-            for (const auto& job : held) {
-                job->letGo();
-                EXPECT_TRUE(job->waitEnded());
-            }
-        }
-    } ended{held};
-    Watchdog watchdog(letGo);
+    });
     for (const auto& job : held) startOn(pool, [job] { job->run([] {}); });
     for (const auto& job : held) EXPECT_TRUE(job->waitRunning());
     work();
-    return watchdog.fired();
+    finished.set_value();
+    watchdog.join();
+    for (const auto& job : held) {
+        job->letGo();
+        EXPECT_TRUE(job->waitEnded());
+    }
+    return capped;
 }
 
 // Counts the paints that cover the whole of a widget.
