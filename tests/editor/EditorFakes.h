@@ -182,6 +182,7 @@ public:
     std::optional<std::string> render(const std::vector<SoundEvent>& events, double) override
     {
         ++renders;
+        if (renderGate.valid()) renderGate.wait();
         return "/cache/sfx-" + std::to_string(events.size()) + ".caf";
     }
     std::string cleanedAudioPath(const Uuid& clipID, const AudioCleanup&) override
@@ -191,6 +192,7 @@ public:
 
     std::vector<bool> hookSeen;
     std::atomic<int> renders = 0;
+    std::shared_future<void> renderGate;  // when set, a begun render waits for it
     std::string cacheFolder = "/nonexistent";
 };
 

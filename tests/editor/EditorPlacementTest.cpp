@@ -2,6 +2,9 @@
 // as mixed, and the sound-effects track.
 
 #include "EditorFakes.h"
+#include "platform/HandedOver.h"
+
+#include <future>
 
 namespace vt {
 namespace {
@@ -200,10 +203,15 @@ TEST_F(EditorPlacement, ARenderThatFinishesAfterTeardownIsDropped)
     move.sound = true;
     p.motions = std::vector<MotionEffect>{move};
     EditorRig rig(p);
-    rig.clock->advance(0.3);  // the render starts on a worker thread
-    rig->teardown();
-    QCoreApplication::processEvents();
+    // The render is held on its worker until the editor has closed, so it
+    // is surely under way when the teardown comes.
+    std::promise<void> release;
+    rig.audio->renderGate = release.get_future().share();
+    rig.clock->advance(0.3);
     ASSERT_TRUE(waitFor([&] { return rig.audio->renders > 0; }));
+    rig->teardown();
+    release.set_value();
+    sharedPool().waitForDone();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(rig->effectsAudioURL());
 }
