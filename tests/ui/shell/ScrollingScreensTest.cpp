@@ -17,6 +17,7 @@
 #include "ui/inspector/InspectorPanel.h"
 #include "ui/inspector/LiveStylePreview.h"
 #include "ui/inspector/MatchCutSection.h"
+#include "ui/inspector/StyleCard.h"
 
 #include "ui/home/HomeView.h"
 #include "ui/home/ProjectCells.h"
@@ -476,10 +477,13 @@ std::string changedValues(Shell& shell, const std::map<QWidget*, std::string>& b
 }
 
 // Every picture the window's shown previews draw in the background is in
-// place: the Customize panel's live look and the match cuts' cards. One that
-// landed between the two pictures staleParts compares would read as stale.
+// place: the look cards' pictures, the Customize panel's live look and the
+// match cuts' cards. One that landed between the two pictures staleParts
+// compares would read as stale, and a card still waiting turns its spinner.
 bool previewsDrawn(QWidget& window)
 {
+    for (auto* card : window.findChildren<ui::StyleCard*>())
+        if (card->isVisible() && !card->hasPreview()) return false;
     for (auto* live : window.findChildren<ui::LiveStylePreview*>())
         if (live->isVisible() && live->shownRequest() != live->requested()) return false;
     for (auto* cuts : window.findChildren<ui::MatchCutSection*>())
@@ -537,6 +541,10 @@ TEST(ScrollingScreens, AWheelOverAnEditorPageScrollsItAndChangesNoValue)
                                                << (under ? under->metaObject()->className() : "bare window");
                 EXPECT_EQ(changedValues(shell, values, held), "") << "notch " << notch << " at " << across << " across";
                 if (notch <= 2) {
+                    // Look cards the notch brought near the view draw their pictures first.
+                    test::settle();
+                    ASSERT_TRUE(test::waitFor([&] { return previewsDrawn(shell.window); }));
+                    test::settle();
                     EXPECT_EQ(staleParts(shell.window, *area), "") << "after " << notch << " notch(es) at " << across << " across";
                 }
             }
